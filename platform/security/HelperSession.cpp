@@ -1,0 +1,162 @@
+#include "platform/security/HelperSession.h"
+
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/foundation/NSLog.h"
+#include "platform/security/HelperProtocol.h"
+#include "platform/security/PrivilegedHelper.h"
+#include "platform/security/ToolProcess.h"
+
+namespace platform::detail {
+
+namespace hp = helper;
+
+namespace {
+
+int waitChild(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return lostProcessStatus();
+    }
+    return status;
+}
+
+}  // namespace
+
+OSStatus HelperSession::start(const std::string& escalation, const std::string& helperPath,
+                              std::shared_ptr<HelperSession>* session) {
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+        return errAuthorizationInternal;
+    int error = 0;
+    // The helper's standard input and output are its end of the channel; pkexec keeps only
+    // descriptors 0 to 2 open. Its standard error stays ours, for the prompt's messages.
+    pid_t pid = spawnProgram(escalation, {escalation, helperPath, kPrivilegedHelperArgument},
+                             ends[1], ends[1], STDERR_FILENO, &error);
+    ::close(ends[1]);
+    if (pid < 0) {
+        ::close(ends[0]);
+        NSLog("Cannot start the escalation command %s: %s", escalation, std::strerror(error));
+        return errAuthorizationInternal;
+    }
+
+    hp::Message greeting;
+    bool greeted = hp::receiveMessage(ends[0], &greeting, nullptr) == hp::ReceiveResult::kMessage &&
+                   greeting.type == hp::kReady &&
+                   hp::PayloadReader(greeting.payload).u32() == hp::kProtocolVersion;
+    if (!greeted) {
+        // Refused, cancelled, or not our helper: the command ends (or is told to, by the
+        // closed channel) and its exit code says why.
+        ::close(ends[0]);
+        int status = waitChild(pid);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 126) return errAuthorizationCanceled;
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 127) return errAuthorizationDenied;
+        return errAuthorizationInternal;
+    }
+    session->reset(new HelperSession(ends[0], pid));
+    return errAuthorizationSuccess;
+}
+
+HelperSession::HelperSession(int channel, pid_t process) : channel_(channel), process_(process) {
+    reader_ = std::thread([this] { readReplies(); });
+}
+
+HelperSession::~HelperSession() {
+    end();
+}
+
+bool HelperSession::alive() const {
+    std::lock_guard lock(mutex_);
+    return alive_;
+}
+
+OSStatus HelperSession::execute(const std::vector<std::string>& argv, int io, bool inputToo,
+                                bool announce, pid_t* pid) {
+    std::uint32_t id;
+    {
+        std::lock_guard lock(mutex_);
+        if (!alive_) return errAuthorizationToolEnvironmentError;
+        id = nextId_++;
+        pending_[id].announce = announce;
+    }
+    bool sent;
+    {
+        std::lock_guard lock(sendMutex_);
+        sent = hp::sendMessage(
+            channel_, hp::kExecute,
+            hp::encodeExecute(id, inputToo ? hp::kExecuteInputFromDescriptor : 0, argv), io);
+    }
+    std::unique_lock lock(mutex_);
+    if (sent) answered_.wait(lock, [&] { return pending_[id].answered || !alive_; });
+    Pending reply = pending_[id];
+    pending_.erase(id);
+    if (!reply.answered) return errAuthorizationToolEnvironmentError;
+    if (reply.pid < 0) return errAuthorizationToolExecuteFailure;
+    *pid = reply.pid;
+    return errAuthorizationSuccess;
+}
+
+void HelperSession::readReplies() {
+    for (;;) {
+        hp::Message m;
+        if (hp::receiveMessage(channel_, &m, nullptr) != hp::ReceiveResult::kMessage) break;
+        hp::PayloadReader r(m.payload);
+        if (m.type == hp::kStarted || m.type == hp::kFailed) {
+            auto id = r.u32();
+            auto value = r.i32();
+            if (!id || !value) break;
+            std::lock_guard lock(mutex_);
+            auto it = pending_.find(*id);
+            if (it == pending_.end()) continue;
+            it->second.answered = true;
+            if (m.type == hp::kStarted) {
+                it->second.pid = *value;
+                if (it->second.announce) {
+                    processStarted(*value);
+                    running_.insert(*value);
+                }
+            } else {
+                it->second.error = *value;
+            }
+            answered_.notify_all();
+        } else if (m.type == hp::kExited) {
+            auto pid = r.i32();
+            auto status = r.i32();
+            if (!pid || !status) break;
+            {
+                std::lock_guard lock(mutex_);
+                running_.erase(*pid);
+            }
+            processEnded(*pid, *status);
+        } else {
+            break;
+        }
+    }
+    std::set<pid_t> orphans;
+    {
+        std::lock_guard lock(mutex_);
+        alive_ = false;
+        orphans.swap(running_);
+    }
+    answered_.notify_all();
+    // Whoever waits for a tool of a helper that vanished must not wait forever.
+    for (pid_t pid : orphans)
+        processEnded(pid, lostProcessStatus());
+}
+
+void HelperSession::end() {
+    std::lock_guard lock(endMutex_);
+    if (ended_) return;
+    ended_ = true;
+    ::shutdown(channel_, SHUT_WR);
+    if (reader_.joinable()) reader_.join();
+    ::close(channel_);
+    waitChild(process_);
+}
+
+}  // namespace platform::detail
