@@ -22,6 +22,7 @@ Ref<AMAppItem> AMAppItem::copyWithZone() const {
     auto copy = initWithInfoDictionary(image_, name_, path_, bundleID_, bundleVersion_, date_,
                                        isSystemAppStr_, size_);
     copy->entryRecord_ = entryRecord_;
+    copy->isUserFile_ = isUserFile_;
     return copy;
 }
 

@@ -23,8 +23,9 @@ class AMAppItem : public NSObject {
         const NSStringOpt& bundleID, const NSStringOpt& bundleVersion, const NSDate& date,
         const std::string& isSystemAppStr, const std::string& size);
 
-    /// A new record of the same values (the entry record included) sharing the image; it is
-    /// never ticked, never marked system, and will have its size computed again.
+    /// A new record of the same values (the entry record and the user-file mark included)
+    /// sharing the image; it is never ticked, never marked system, and will have its size
+    /// computed again.
     Ref<AMAppItem> copyWithZone() const;
 
     const Ref<NSImage>& image() const { return image_; }
@@ -51,6 +52,10 @@ class AMAppItem : public NSObject {
     void setDate(const NSDate& date) { date_ = date; }
     bool bIsSelected() const { return bIsSelected_; }
     void setBIsSelected(bool selected) { bIsSelected_ = selected; }
+    /// YES for one of the user's own files found among the related files (a download): the
+    /// review lists it unticked, for the user to tick deliberately.
+    bool isUserFile() const { return isUserFile_; }
+    void setIsUserFile(bool userFile) { isUserFile_ = userFile; }
     /// "YES" or "NO", the text form of isSystemApp.
     const std::string& isSystemAppStr() const { return isSystemAppStr_; }
     void setIsSystemAppStr(const std::string& text) { isSystemAppStr_ = text; }
@@ -74,6 +79,7 @@ class AMAppItem : public NSObject {
     NSStringOpt bundleVersion_ = std::string();
     NSDate date_;
     bool bIsSelected_ = false;
+    bool isUserFile_ = false;
     std::string isSystemAppStr_;
     std::string size_;
     bool bIsGetSize_ = false;

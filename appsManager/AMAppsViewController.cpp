@@ -170,9 +170,8 @@ BundleFolderWalk AMAppsViewController::scanWalk(int type,
     rules.itemsAreFolders = type == 0;
     return BundleFolderWalk(
         std::move(rules),
-        [delivery](const std::shared_ptr<const AMScanFolder>& folder, const std::string& name) {
-            delivery->add(folder, name);
-        },
+        [delivery](const std::shared_ptr<const AMScanFolder>& folder, const std::string& name,
+                   const std::string&) { delivery->add(folder, name); },
         [delivery] { delivery->poll(); });
 }
 

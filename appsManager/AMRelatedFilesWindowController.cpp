@@ -33,12 +33,14 @@ std::size_t AMRelatedFilesWindowController::groupCount() const {
 void AMRelatedFilesWindowController::windowDidLoad() {
     RemovalTreeWindowController::windowDidLoad();
 
-    // Everything starts ticked, group by group in order.
+    // Everything starts ticked, group by group in order, but the user's own files: those are
+    // listed for the user to tick deliberately.
     selectDeletePath_.clear();
     if (allRelaltedFiles_)
         for (const Ref<AMRelatedFilesGroup>& group : *allRelaltedFiles_)
             for (const Ref<AMAppItem>& record : group->records())
-                selectDeletePath_.push_back(record);
+                if (!record->isUserFile()) selectDeletePath_.push_back(record);
+    if (uninstallButton()) uninstallButton()->setButtonEnabled(!selectDeletePath_.empty());
 
     if (outlineView()) {
         if (allRelaltedFiles_ && !allRelaltedFiles_->empty()) outlineView()->reloadData();

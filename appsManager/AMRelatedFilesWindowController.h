@@ -1,9 +1,9 @@
 #pragma once
 // The review dialog of an uninstall: a two-level tree of the chosen bundles (group rows) and
-// the files found for each (record rows), all ticked at first. The user unticks files or whole
-// groups, cancels, or starts the uninstall: the dialog closes, hands the ticked records to a
-// delete executor half a second later and runs the progress dialog, driving it from the
-// executor's reports; when the user confirms the end, the opener is told.
+// the files found for each (record rows), all ticked at first but the user's own files. The user
+// unticks files or whole groups, cancels, or starts the uninstall: the dialog closes, hands the
+// ticked records to a delete executor half a second later and runs the progress dialog, driving it
+// from the executor's reports; when the user confirms the end, the opener is told.
 
 #include <atomic>
 #include <cstddef>
@@ -38,8 +38,9 @@ class AMRelatedFilesWindowController : public RemovalTreeWindowController,
     /// A dialog whose question counts applications and whose confirming button uninstalls.
     AMRelatedFilesWindowController();
 
-    /// The dialog set-up, then ticks every record, fills the tree, highlights and expands
-    /// row 0 and builds the headline.
+    /// The dialog set-up, then ticks every record but the user's own files (isUserFile), makes
+    /// Uninstall usable when something is ticked, fills the tree, highlights and expands row 0
+    /// and builds the headline.
     void windowDidLoad() override;
     /// Uninstall: closes the dialog, then runs doRemove 0.5 seconds later on the main run loop.
     void clickedDeleteBtn(NSObject* sender);

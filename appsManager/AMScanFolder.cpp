@@ -78,6 +78,18 @@ std::optional<AMScanFolder::Target> AMScanFolder::target(const Entry& entry) con
     return Target{S_ISDIR(st.st_mode), st.st_dev, st.st_ino};
 }
 
+std::optional<std::string> AMScanFolder::resolvedPathOf(const Entry& entry) const {
+    if (canonical_.empty()) return std::nullopt;
+    const std::string inFolder = ns::stringByAppendingPathComponent(canonical_, entry.name);
+    bool isLink = entry.type == DT_LNK;
+    if (entry.type == DT_UNKNOWN) {
+        struct stat st {};
+        if (::fstatat(fd_, entry.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+        isLink = S_ISLNK(st.st_mode);
+    }
+    return isLink ? platform::canonicalPath(inFolder) : std::optional<std::string>(inFolder);
+}
+
 void AMScanFolder::describe(const std::string& name,
                             std::optional<platform::FileEntryRecord>& record,
                             std::optional<double>& creationDate) const {

@@ -36,6 +36,9 @@ class AMScanFolder {
 
     /// The path by which the walk reached the folder.
     const std::string& path() const { return path_; }
+    /// Where the folder is, every link resolved (when it was opened); empty when the folder
+    /// could not be opened by that path without links, so that where it lies is unknown.
+    const std::string& canonicalPath() const { return canonical_; }
     /// The folder's device and inode.
     dev_t device() const { return device_; }
     ino_t inode() const { return inode_; }
@@ -49,6 +52,10 @@ class AMScanFolder {
     /// The entry with links followed (device and inode only of folders); nullopt when it
     /// cannot be reached.
     std::optional<Target> target(const Entry& entry) const;
+    /// Where the entry is with links followed: the folder's canonical path joined with the name
+    /// for anything but a link, the link resolved once for a link; nullopt for a link that
+    /// leads nowhere, an entry that is gone, or a folder whose canonical path is unknown.
+    std::optional<std::string> resolvedPathOf(const Entry& entry) const;
     /// The record of the entry `name` and its creation date (seconds since 1970), both from one
     /// look at the entry itself (a link is recorded as the link); nullopt parts when it is gone.
     void describe(const std::string& name, std::optional<platform::FileEntryRecord>& record,

@@ -4,7 +4,9 @@
 // followed, and every folder and every bundle is met once in the whole walk however many links
 // lead to it (kept by device and inode): a cycle of links ends, links that fan out to the same
 // folders walk them once, and a bundle reached again keeps the path by which it was first
-// reached. An item (a name the rules accept) is never entered.
+// reached. An item (a name the rules accept) is never entered. Nothing leaves the bound of the
+// searched folder (AMScanBound): a folder that resolves outside it is not walked, and an item
+// that resolves outside it is not listed.
 
 #include <sys/types.h>
 
@@ -14,6 +16,7 @@
 #include <string>
 #include <utility>
 
+#include "appsManager/AMScanBound.h"
 #include "appsManager/AMScanFolder.h"
 
 class BundleFolderWalk {
@@ -27,21 +30,24 @@ class BundleFolderWalk {
         /// Entries whose names begin with "." are passed over, folders and items alike.
         bool skipHidden = false;
     };
-    /// Called for each item, with the open folder it was listed in and its name.
-    using Found =
-        std::function<void(const std::shared_ptr<const AMScanFolder>& folder, const std::string&)>;
+    /// Called for each item, with the open folder it was listed in, its name, and where it is
+    /// with links followed (resolved once, inside the bound; a link that leads nowhere is
+    /// there itself).
+    using Found = std::function<void(const std::shared_ptr<const AMScanFolder>& folder,
+                                     const std::string& name, const std::string& resolved)>;
     /// Called after the entries of each folder walked.
     using FolderDone = std::function<void()>;
 
     BundleFolderWalk(Rules rules, Found found, FolderDone folderDone = {});
 
-    /// Walks `folder` (links followed) and everything below it. Several calls on one walk share
-    /// what was met: a folder met in an earlier call is not walked again. Nothing there, or
-    /// something other than a folder, walks nothing.
+    /// Walks `folder` (links followed, within its bound) and everything below it. Several calls
+    /// on one walk share what was met: a folder met in an earlier call is not walked again.
+    /// Nothing there, or something other than a folder, walks nothing.
     void walk(const std::string& folder);
 
   private:
-    void walkEntries(const std::shared_ptr<const AMScanFolder>& folder);
+    void walkFolder(const std::string& path, const AMScanBound& bound);
+    void walkEntries(const std::shared_ptr<const AMScanFolder>& folder, const AMScanBound& bound);
     /// True the first time the folder of `device` and `inode` is met.
     bool firstMeeting(dev_t device, ino_t inode);
 

@@ -1,6 +1,7 @@
 #include "appsManager/RelatedAppFilesScanner.h"
 
 #include "appsManager/AMPublicUtilities.h"
+#include "appsManager/AMScanBound.h"
 #include "appsManager/NSStringFSRef.h"
 #include "platform/appkit/NSWorkspace.h"
 #include "platform/foundation/NSBundle.h"
@@ -95,6 +96,30 @@ Ref<AMAppItem> itemOfPath(const std::string& path, const Ref<NSBundle>& bundle) 
     return item;
 }
 
+/// Whether the bundle recorded in `item` (found at `path`) lies, links resolved, where the
+/// catalogue would list it: on the volume, or in the home folder for the user's own. Nothing
+/// recorded (nothing there) removes nothing and passes.
+bool liesInItsBound(const AMAppItem& item, const std::string& path) {
+    const std::optional<platform::FileEntryRecord>& record = item.entryRecord();
+    if (!record) return true;
+    const std::optional<std::string> resolved = platform::resolvedPathOf(*record);
+    return resolved && AMScanBound::forFolder(path).contains(*resolved);
+}
+
+/// The record of a leftover found in a searched folder, shown at `path`, recorded beneath the
+/// folder where it really is (`record`: a link as the link, never what it names) and measured
+/// there.
+Ref<AMAppItem> leftoverItem(const std::string& path, const platform::FileEntryRecord& record) {
+    auto item = AMAppItem::make();
+    item->setPath(path);
+    item->setEntryRecord(record);
+    fillFromBundle(*item, path, NSBundle::bundleWithPath(path));
+    if (auto attributes = NSFileManager::defaultManager()->attributesOfItemAtPath(path))
+        item->setDate(NSDate::dateWithTimeIntervalSince1970(attributes->creationDate));
+    item->setSize(RelatedAppFilesScanner::getFileSizeItem(record.path()));
+    return item;
+}
+
 constexpr NSSearchPathDomainMask kUserThenLocal = NSUserDomainMask | NSLocalDomainMask;
 
 }  // namespace
@@ -105,6 +130,9 @@ AMAppItemGroup RelatedAppFilesScanner::relatedFilesToApplicationAtPath(const NSS
     // One reading of the bundle serves its own record and the keys of the search.
     Ref<NSBundle> bundle = path ? NSBundle::bundleWithPath(*path) : nullptr;
     Ref<AMAppItem> own = itemOfPath(path.value_or(std::string()), bundle);
+    // A link on the bundle's path that leads out of the volume now (it changed since the
+    // scan) would have the bundle removed elsewhere than the list shows: nothing is listed.
+    if (path && !liesInItsBound(*own, *path)) return result;
     own->setSize(getFileSizeItem(path));
     result.push_back(own);
 
@@ -207,7 +235,11 @@ void GetAppSupportPaths(AMAppItemGroup& result, const std::string& name,
 
 void GetDownloadPaths(AMAppItemGroup& result, const std::string& name,
                       const std::string& bundleID) {
+    const std::size_t before = result.size();
     searchFolders(result, folders(NSDownloadsDirectory, NSUserDomainMask), name, bundleID);
+    // What the user downloaded is the user's, whatever its name: it is offered, not chosen.
+    for (std::size_t i = before; i < result.size(); ++i)
+        result[i]->setIsUserFile(true);
 }
 
 void GetGrowlPaths(AMAppItemGroup& result, const std::string& name) {
@@ -218,7 +250,11 @@ void GetGrowlPaths(AMAppItemGroup& result, const std::string& name) {
 
 void AddPathIfExists(AMAppItemGroup& result, const std::string& folder, const std::string& key) {
     const std::string keyWithoutSpaces = ns::stringByReplacingOccurrencesOfString(key, " ", "");
-    auto entries = NSFileManager::defaultManager()->contentsOfDirectoryAtPath(folder);
+    // The searched folder is resolved once; every hit is recorded beneath it as it is, so what
+    // is listed (and removed) lies inside it, a link being the link and never what it names.
+    const std::optional<std::string> canonical = platform::canonicalPath(folder);
+    if (!canonical) return;
+    auto entries = NSFileManager::defaultManager()->contentsOfDirectoryAtPath(*canonical);
     if (!entries) return;
     for (const std::string& entry : *entries) {
         bool matched = beginsWithWordIgnoringCase(entry, key);
@@ -231,6 +267,9 @@ void AddPathIfExists(AMAppItemGroup& result, const std::string& folder, const st
         // An entry that begins with both keys is found twice: keep its first record (and
         // walk its size once).
         if (AMGroupContainsPath(result, path)) continue;
-        result.push_back(RelatedAppFilesScanner::aConstructItem(path, false));
+        const std::optional<platform::FileEntryRecord> record =
+            platform::recordEntryInFolder(*canonical, entry);
+        if (!record) continue;  // gone since the listing
+        result.push_back(leftoverItem(path, *record));
     }
 }

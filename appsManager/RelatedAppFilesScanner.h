@@ -21,8 +21,9 @@ class RelatedAppFilesScanner : public NSObject {
     /// The group of the bundle at `path`: its own record (real size), then every entry of the
     /// searched Library folders whose name begins with the bundle's name or identifier as a
     /// whole word (see AddPathIfExists), each with its real size; an identifier without a dot
-    /// is not searched for. Only the bundle's record when it has no usable name or identifier.
-    /// A nil path is logged as ".......".
+    /// is not searched for. Only the bundle's record when it has no usable name or identifier;
+    /// nothing at all when the bundle, links resolved, lies off the volume (or out of the home
+    /// folder for the user's own). A nil path is logged as ".......".
     static AMAppItemGroup relatedFilesToApplicationAtPath(const NSStringOpt& path);
     /// A new record of the item at `path` (icon, display name, identifier, version, system
     /// flag, creation date); its size is not set. `appFlag` is not used.
@@ -62,7 +63,7 @@ void GetSavedStatePaths(AMAppItemGroup& result, const std::string& name,
 /// The user's, then the local Application Support folder.
 void GetAppSupportPaths(AMAppItemGroup& result, const std::string& name,
                         const std::string& bundleID);
-/// The user's Downloads folder only.
+/// The user's Downloads folder only; its hits are marked as the user's own files (isUserFile).
 void GetDownloadPaths(AMAppItemGroup& result, const std::string& name, const std::string& bundleID);
 /// "Growl/Tickets" of the user's Application Support folder, with the key "<name>.growlTicket".
 void GetGrowlPaths(AMAppItemGroup& result, const std::string& name);
@@ -70,5 +71,6 @@ void GetGrowlPaths(AMAppItemGroup& result, const std::string& name);
 /// name is `key` or `key` without its spaces, or begins with one of them followed by anything
 /// but a letter or a digit, ignoring case ("Foo" takes "Foo.log", "foo Settings.plist", not
 /// "Football"; a non-ASCII character counts as a letter); entries already in the group are
-/// skipped. A missing or unreadable folder adds nothing.
+/// skipped. A missing or unreadable folder adds nothing. The folder is resolved once and each
+/// hit recorded beneath it as it is: a link is listed, measured and removed as the link.
 void AddPathIfExists(AMAppItemGroup& result, const std::string& folder, const std::string& key);

@@ -10,8 +10,8 @@
 #include "appsManager/BundleFolderWalk.h"
 #include "appsManager/NSStringFSRef.h"
 #include "platform/appkit/NSWorkspace.h"
+#include "platform/foundation/FileEntryRecord.h"
 #include "platform/foundation/NSBundle.h"
-#include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSPathUtilities.h"
@@ -37,58 +37,78 @@ void LanguageScanner::enumerateLanguages(const std::string& folder) {
     rules.isItem = [](const std::string& name) { return ns::pathExtension(name) == "app"; };
     rules.itemsAreFolders = true;
     rules.skipHidden = true;
-    BundleFolderWalk walk(std::move(rules), [this](const std::shared_ptr<const AMScanFolder>& in,
-                                                   const std::string& name) {
-        // The bundle's Info.plist is read once, through the open folder, for the identifier,
-        // the localisations and the icon.
-        const std::string path = in->pathOf(name);
-        Ref<NSBundle> bundle = NSBundle::bundleAtEntry(in->descriptor(), name, path);
-        const std::optional<std::string> identifier =
-            bundle ? bundle->bundleIdentifier() : std::nullopt;
-        if (!identifier || identifier->empty() || ns::hasPrefix(*identifier, "com.apple.")) return;
-        if (Ref<ZRTreeNode> node = constructTreeNode(*bundle)) {
-            node->setTitle(name);
-            appLanguages_.push_back(node);
-        }
-    });
+    BundleFolderWalk walk(
+        std::move(rules), [this](const std::shared_ptr<const AMScanFolder>& in,
+                                 const std::string& name, const std::string& resolved) {
+            // The bundle's Info.plist is read once, through the open folder, for the identifier,
+            // the localisations and the icon.
+            const std::string path = in->pathOf(name);
+            Ref<NSBundle> bundle = NSBundle::bundleAtEntry(in->descriptor(), name, path);
+            const std::optional<std::string> identifier =
+                bundle ? bundle->bundleIdentifier() : std::nullopt;
+            if (!identifier || identifier->empty() || ns::hasPrefix(*identifier, "com.apple."))
+                return;
+            if (Ref<ZRTreeNode> node = constructTreeNode(*bundle, resolved)) {
+                node->setTitle(name);
+                appLanguages_.push_back(node);
+            }
+        });
     walk.walk(folder);
 }
 
 Ref<ZRTreeNode> LanguageScanner::constructTreeNode(const std::string& path) {
     NSLog("====::::%@", path);
     Ref<NSBundle> bundle = NSBundle::bundleWithPath(path);
-    return bundle ? applicationNode(*bundle) : nullptr;
+    if (!bundle) return nullptr;
+    const std::optional<std::string> canonical = platform::canonicalPath(path);
+    return canonical ? applicationNode(*bundle, *canonical) : nullptr;
 }
 
-Ref<ZRTreeNode> LanguageScanner::constructTreeNode(const NSBundle& bundle) {
+Ref<ZRTreeNode> LanguageScanner::constructTreeNode(const NSBundle& bundle,
+                                                   const std::string& canonicalPath) {
     NSLog("====::::%@", bundle.bundlePath());
-    return applicationNode(bundle);
+    return applicationNode(bundle, canonicalPath);
 }
 
-Ref<ZRTreeNode> LanguageScanner::applicationNode(const NSBundle& bundle) {
+Ref<ZRTreeNode> LanguageScanner::applicationNode(const NSBundle& bundle,
+                                                 const std::string& canonicalPath) {
     const std::vector<std::string> codes = bundle.localizations();
     if (codes.size() < 2) return nullptr;
+    // The localisation folders are looked up beneath the bundle where it really is, and a
+    // resources folder that leads out of the bundle offers none: removing them would remove
+    // another bundle's (or anyone's) files.
+    const std::optional<std::string> canonicalResources = platform::canonicalPath(
+        bundle.isFlat() ? canonicalPath
+                        : ns::stringByAppendingPathComponent(canonicalPath, "Contents/Resources"));
+    if (!canonicalResources || !platform::isPathInsideFolder(*canonicalResources, canonicalPath))
+        return nullptr;
 
     Ref<ZRTreeNode> application = ZRTreeNode::make();
     application->setImage(NSWorkspace::sharedWorkspace()->iconForBundle(bundle));
     const std::string resources = bundle.resourcePath();
     const NSLocale british = NSLocale::localeWithLocaleIdentifier("en_GB");
-    auto fileManager = NSFileManager::defaultManager();
     std::uint64_t total = 0;
     for (const std::string& code : codes) {
         const std::string name = british.displayNameForKey(NSLocaleIdentifier, code).value_or(code);
         // Plain English stays; regional English and the base localisation are offered.
         if (name == "English") continue;
-        const std::string folder = ns::stringByAppendingPathComponent(resources, code + ".lproj");
-        if (!fileManager->fileExistsAtPath(folder)) continue;
+        std::optional<platform::FileEntryRecord> record =
+            platform::recordEntryInFolder(*canonicalResources, code + ".lproj");
+        if (!record) continue;
+        // A folder that is a link is offered (as the link) only when it leads to a folder of
+        // the bundle itself.
+        const std::optional<std::string> resolved = platform::resolvedPathOf(*record);
+        if (!resolved || !platform::isPathInsideFolder(*resolved, canonicalPath)) continue;
 
+        const std::string folder = ns::stringByAppendingPathComponent(resources, code + ".lproj");
         Ref<ZRTreeNode> leaf = ZRTreeNode::initLeaf();
         leaf->setTitle(name);
         leaf->setPath(folder);
-        leaf->setEntryRecord(platform::recordEntryAtPath(folder));
         leaf->setFaterNode(application);
-        const FSRef ref = fsref(folder);
+        // Measured where it is removed: the recorded entry, a link as the link.
+        const FSRef ref = fsref(record->path());
         const std::uint64_t bytes = AMPublicUtilities::sizeOfFileRef(&ref);
+        leaf->setEntryRecord(record);
         leaf->setSize(AMPublicUtilities::convertVolSpace(bytes));
         total += bytes;
         leaf->setImage(languageImage(code));

@@ -20,14 +20,16 @@ class LanguageScanner {
     /// by-application list for each bundle that offers a folder to remove. Application bundles
     /// are never entered; Apple's and those without an identifier are left out; hidden entries
     /// are passed over. Links are followed, each folder and bundle once in the call however many
-    /// links lead to it.
+    /// links lead to it, and none out of the volume (or the home folder for the user's own).
     void enumerateLanguages(const std::string& folder);
     /// The application node of the bundle at `path` with one leaf per removable localisation
     /// folder (English itself is never offered), or nullptr when there is none. The title is
-    /// left to the caller.
+    /// left to the caller. Only folders that lie inside the bundle, links resolved, are offered.
     static Ref<ZRTreeNode> constructTreeNode(const std::string& path);
-    /// constructTreeNode of a bundle already read (its Info.plist is not read again).
-    static Ref<ZRTreeNode> constructTreeNode(const NSBundle& bundle);
+    /// constructTreeNode of a bundle already read (its Info.plist is not read again) whose
+    /// canonical path is `canonicalPath` (resolved once, by the caller).
+    static Ref<ZRTreeNode> constructTreeNode(const NSBundle& bundle,
+                                             const std::string& canonicalPath);
     /// Fills the by-language list from the by-application list.
     void buildLanguagesTree();
 
@@ -38,7 +40,8 @@ class LanguageScanner {
     ZRNodeList takeLanguageApps();
 
   private:
-    static Ref<ZRTreeNode> applicationNode(const NSBundle& bundle);
+    static Ref<ZRTreeNode> applicationNode(const NSBundle& bundle,
+                                           const std::string& canonicalPath);
 
     ZRNodeList appLanguages_;
     ZRNodeList languageApps_;

@@ -92,16 +92,23 @@ std::optional<FileEntryRecord> recordEntryAtPath(const std::string& path) {
     while (item.size() > 1 && item.back() == '/')
         item.pop_back();
     const std::size_t slash = item.find_last_of('/');
-    std::string folder = slash == std::string::npos ? "." : item.substr(0, slash);
-    if (folder.empty()) folder = "/";
-    FileEntryRecord record;
-    record.name = slash == std::string::npos ? item : item.substr(slash + 1);
-    if (record.name.empty() || isDotOrDotDot(record.name)) return std::nullopt;
+    const std::string folder = slash == std::string::npos ? std::string(".")
+                               : slash == 0               ? std::string("/")
+                                                          : item.substr(0, slash);
+    const std::string name = slash == std::string::npos ? item : item.substr(slash + 1);
+    if (name.empty() || isDotOrDotDot(name)) return std::nullopt;
 
-    char* canonical = ::realpath(folder.c_str(), nullptr);
+    std::optional<std::string> canonical = canonicalPath(folder);
     if (!canonical) return std::nullopt;
-    record.parent = canonical;
-    std::free(canonical);
+    return recordEntryInFolder(*canonical, name);
+}
+
+std::optional<FileEntryRecord> recordEntryInFolder(const std::string& folder,
+                                                   const std::string& name) {
+    FileEntryRecord record;
+    record.parent = folder;
+    record.name = name;
+    if (!record.isWellFormed()) return std::nullopt;
 
     const int parent = detail::openFolderWithoutLinks(record.parent);
     if (parent < 0) return std::nullopt;
@@ -113,6 +120,27 @@ std::optional<FileEntryRecord> recordEntryAtPath(const std::string& path) {
     record.inode = st.st_ino;
     record.type = st.st_mode & S_IFMT;
     return record;
+}
+
+std::optional<std::string> canonicalPath(const std::string& path) {
+    if (path.empty() || path.find('\0') != std::string::npos) return std::nullopt;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return std::nullopt;
+    std::string canonical = resolved;
+    std::free(resolved);
+    return canonical;
+}
+
+std::optional<std::string> resolvedPathOf(const FileEntryRecord& record) {
+    if (record.type != S_IFLNK) return record.path();
+    return canonicalPath(record.path());
+}
+
+bool isPathInsideFolder(std::string_view path, std::string_view folder) {
+    if (!isCanonicalAbsolute(path) || !isCanonicalAbsolute(folder)) return false;
+    if (folder == "/") return true;
+    // A whole component must follow the folder's last one.
+    return path.starts_with(folder) && (path.size() == folder.size() || path[folder.size()] == '/');
 }
 
 namespace detail {

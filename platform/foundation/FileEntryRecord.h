@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -31,6 +32,27 @@ struct FileEntryRecord {
 /// links. nullopt when nothing is there, or when the path names no entry of a folder ("/", a
 /// last component "." or "..").
 std::optional<FileEntryRecord> recordEntryAtPath(const std::string& path);
+
+/// Records the entry `name` of the folder whose absolute, canonical path the caller resolved
+/// already (nothing is resolved again): the folder is opened from the root without following
+/// links and the entry's identity read beneath it (a link is recorded as the link). nullopt
+/// when the folder or the entry is not there, a link stands on the folder's path now, or
+/// `name` is no single component.
+std::optional<FileEntryRecord> recordEntryInFolder(const std::string& folder,
+                                                   const std::string& name);
+
+/// realpath() of `path`, once: every link resolved, no "." or ".." left; nullopt when some
+/// component is missing or cannot be searched.
+std::optional<std::string> canonicalPath(const std::string& path);
+
+/// The canonical path of what the recorded entry names: its own path for anything but a link,
+/// the link resolved (once) for a link; nullopt for a link that leads nowhere.
+std::optional<std::string> resolvedPathOf(const FileEntryRecord& record);
+
+/// Whether the absolute, canonical `path` is `folder` or lies beneath it, compared component
+/// by component ("/vol/Applications2" is not inside "/vol/Applications"); everything lies
+/// inside "/". False when either is not absolute and canonical.
+bool isPathInsideFolder(std::string_view path, std::string_view folder);
 
 namespace detail {
 

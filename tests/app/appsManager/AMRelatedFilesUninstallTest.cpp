@@ -1,7 +1,8 @@
 // Catches a review dialog whose uninstall drives the progress dialog with wrong percentages,
 // asks for the end message too early, counts a failed file as freed space or a file listed
 // twice twice, reports success when items stayed on disk (or stops short of the end panel),
-// deletes anything on Cancel or the close button, starts with nothing ticked,
+// deletes anything on Cancel or the close button, starts with nothing ticked or with the
+// user's own downloads ticked, follows a linked cache to remove what it names,
 // breaks the road from Uninstall through the progress dialog's OK back to the opener, or lets a
 // late executor report reach a dialog that is gone.
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "appsManager/AsMDeleteExecutor.h"
 #include "appsManager/EUProgressView.h"
 #include "appsManager/NSProgressBar.h"
+#include "appsManager/RelatedAppFilesScanner.h"
 #include "appsManager/UninstallProgressWindowController.h"
 #include "platform/appkit/NSButton.h"
 #include "platform/dispatch/Dispatch.h"
@@ -339,6 +341,80 @@ TEST_F(ReviewUninstall, NothingTickedStartsNothing) {
     // A report without a prepared uninstall has nowhere to go and divides by nothing.
     fromWorker([&] { controller->deleteRelatedFile(records(0)[0]); });
     EXPECT_EQ(controller->deleteCount(), 1);
+}
+
+TEST_F(ReviewUninstall, DownloadsAreOfferedUntickedAndGoOnlyWhenTicked) {
+    struct Case {
+        const char* what;
+        const char* ticked;  // the download the user ticks, if any
+    } cases[] = {{"Uninstall without touching the ticks", nullptr},
+                 {"the backup ticked", "Photos-backup.zip"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        recorder->calls = 0;
+        fixtures::TempDir disk;
+        const std::string home = disk / "home";
+        fixtures::ScopedEnv homeEnv("HOME", home);
+        fixtures::ScopedEnv rootEnv("UNINSTALLER_ROOT", disk / "vol");
+        disk.write("vol/Applications/Photos.app/Contents/Info.plist",
+                   "<plist><dict><key>CFBundleName</key><string>Photos</string>"
+                   "<key>CFBundleIdentifier</key><string>com.example.photos</string>"
+                   "</dict></plist>");
+        disk.write("home/Library/Preferences/com.example.photos.plist", "prefs");
+        disk.write("home/Library/Application Support/Photos/Library.db", "db");
+        disk.write("home/Library/Application Support/Growl/Tickets/Photos.growlTicket", "t");
+        // The user's own files, named after the application.
+        disk.write("home/Downloads/Photos 2023/IMG_0001.jpg", "picture");
+        disk.write("home/Downloads/Photos-backup.zip", "backup");
+        // A cache that is a link to a folder elsewhere goes as the link, never what it names.
+        disk.write("elsewhere/Cache.db", "kept");
+        fs::create_directories(home + "/Library/Caches");
+        fs::create_directory_symlink(disk / "elsewhere",
+                                     home + "/Library/Caches/com.example.photos");
+
+        AMAppItemGroup found = RelatedAppFilesScanner::relatedFilesToApplicationAtPath(
+            disk / "vol/Applications/Photos.app");
+        // In search order: the Downloads hits after Application Support, before Growl.
+        std::vector<std::string> order;
+        for (const auto& record : found)
+            order.push_back(record->path().starts_with(home + "/Downloads/")
+                                ? "Downloads"
+                                : record->path().substr(disk.path().size() + 1));
+        EXPECT_EQ(order, (std::vector<std::string>{
+                             "vol/Applications/Photos.app",
+                             "home/Library/Preferences/com.example.photos.plist",
+                             "home/Library/Caches/com.example.photos",
+                             "home/Library/Application Support/Photos", "Downloads", "Downloads",
+                             "home/Library/Application Support/Growl/Tickets/Photos.growlTicket"}));
+        list = AMRelatedFilesGroup::listOfGroups({found});
+        open();
+        ASSERT_TRUE(outline->isItemExpanded(group(0)));
+        for (const auto& record : found)
+            EXPECT_EQ(controller->isTicked(record.get()),
+                      !record->path().starts_with(home + "/Downloads/"))
+                << record->path();
+        EXPECT_EQ(tickOf(0), "halfsel") << "the group is partly ticked";
+        if (c.ticked) {
+            for (const auto& record : found)
+                if (record->name() == c.ticked) clickTick(rowOf(record));
+            ASSERT_EQ(controller->selectDeletePath().size(), 6u);
+        }
+
+        runRoad();
+
+        EXPECT_EQ(controller->failCount(), 0);
+        for (const char* gone :
+             {"vol/Applications/Photos.app", "home/Library/Preferences/com.example.photos.plist",
+              "home/Library/Caches/com.example.photos", "home/Library/Application Support/Photos",
+              "home/Library/Application Support/Growl/Tickets/Photos.growlTicket"})
+            EXPECT_FALSE(exists(disk / gone)) << gone;
+        EXPECT_EQ(fixtures::readFile(disk / "elsewhere/Cache.db"), "kept");
+        EXPECT_TRUE(exists(home + "/Downloads/Photos 2023/IMG_0001.jpg"));
+        EXPECT_EQ(exists(home + "/Downloads/Photos-backup.zip"), c.ticked == nullptr);
+        EXPECT_EQ(escalation.prompts(), 0u);
+        window->orderOut();
+        controller.reset();
+    }
 }
 
 TEST_F(ReviewUninstall, AReportAfterTheDialogIsGoneTouchesNothing) {

@@ -47,7 +47,8 @@ TEST(BundleFolderWalk, ListsWhatTheRulesTakeOnceAndNeverEntersIt) {
         int foldersDone = 0;
         BundleFolderWalk walk(
             {isApp, c.itemsAreFolders, c.skipHidden},
-            [&](const std::shared_ptr<const AMScanFolder>& folder, const std::string& name) {
+            [&](const std::shared_ptr<const AMScanFolder>& folder, const std::string& name,
+                const std::string&) {
                 found.push_back(folder->pathOf(name).substr(root.path().size() + 6));
             },
             [&] { ++foldersDone; });
@@ -80,7 +81,9 @@ TEST(BundleFolderWalk, NothingToWalkFindsNothing) {
     int calls = 0;
     BundleFolderWalk walk(
         {[](const std::string&) { return true; }, false, false},
-        [&](const std::shared_ptr<const AMScanFolder>&, const std::string&) { ++calls; },
+        [&](const std::shared_ptr<const AMScanFolder>&, const std::string&, const std::string&) {
+            ++calls;
+        },
         [&] { ++calls; });
     walk.walk(root / "missing");
     walk.walk(root / "file");

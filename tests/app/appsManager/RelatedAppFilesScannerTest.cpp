@@ -1,8 +1,9 @@
 // Catches related-file searches that miss or reorder hits (domains, folders, keys, listing
 // order), match too much or too little (a key that only begins another word, case, spaces, an
 // identifier without a dot), search folders that are not theirs, list a path twice, or carry a
-// wrong size text; and catalogue records made through an open folder that differ from those
-// made from the full path (identity, parent, date, icon, Info.plist values).
+// wrong size text; that take a download for anything but the user's own file; and catalogue
+// records made through an open folder that differ from those made from the full path
+// (identity, parent, date, icon, Info.plist values).
 #include "appsManager/RelatedAppFilesScanner.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +146,10 @@ TEST_F(RelatedFilesTest, OrderIsDomainsThenFoldersThenKeysInListingOrder) {
     AMAppItemGroup group = RelatedAppFilesScanner::relatedFilesToApplicationAtPath(app);
     EXPECT_EQ(pathsOf(group), expected);
     EXPECT_TRUE(log.lines().empty());
+    // Downloads hold the user's own files: those are marked, nothing else is.
+    for (const auto& item : group)
+        EXPECT_EQ(item->isUserFile(), item->path().starts_with(home / "Downloads/"))
+            << item->path();
 }
 
 TEST_F(RelatedFilesTest, KeysMatchAsCaseFreeWholeWordsWithSpacesOptional) {

@@ -1,17 +1,20 @@
 // The language scan: which bundles and folders it offers, and the two trees it builds; an
 // oversized Info.plist is not read, and a walk enters no folder or bundle twice however links
-// fan out or lead back (thirty folders linking twice to the next would take 2^29 visits).
+// fan out or lead back (thirty folders linking twice to the next would take 2^29 visits), and
+// offers nothing that links lead to outside its bundle or off the volume.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "languages/ZRLanguagesViewController.h"
+#include "platform/foundation/EntryRemoval.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/testing/LogCapture.h"
 #include "platform/testing/RunLoopPump.h"
@@ -263,6 +266,69 @@ TEST_F(LanguageScan, LoadDataInstallsBothTreesOnTheMainQueueOnce) {
     pt::drainQueues();
     EXPECT_EQ(controller->appLanguages().size(), 1u) << "there is no rescan";
     EXPECT_EQ(controller->scanCount(), 2);
+}
+
+TEST_F(LanguageScan, OffersOnlyFoldersThatLieInsideTheirBundleOnTheVolume) {
+    // The volume is a folder of its own here, beside one whose name begins with its name.
+    fixtures::ScopedEnv volume{"UNINSTALLER_ROOT", root / "vol"};
+    const std::vector<std::pair<std::string, int>> two = {{"Base", 10}, {"de", 10}};
+    bundle("vol/Applications/Plain.app", "test.plain", two);
+    bundle("vol2/Away.app", "test.away", two);
+    bundle("vol2/Shared.app", "test.shared", two);
+    // Applications/ext leads out of the volume; Applications/Tools to a folder on it.
+    fs::create_directory_symlink(root / "vol2", root / "vol/Applications/ext");
+    bundle("vol/Extra/Tools/Inner.app", "test.inner", two);
+    fs::create_directory_symlink(root / "vol/Extra/Tools", root / "vol/Applications/Tools");
+    // A bundle that is a link out of the volume.
+    fs::create_directory_symlink(root / "vol2/Away.app", root / "vol/Applications/Linked.app");
+    // A bundle whose resources are another bundle's, off the volume.
+    const std::string borrowed = bundle("vol/Applications/Borrowed.app", "test.borrowed", {});
+    fs::remove(borrowed + "/Contents/Resources");
+    fs::create_directory_symlink(root / "vol2/Shared.app/Contents/Resources",
+                                 borrowed + "/Contents/Resources");
+    // One localisation folder that is a link out of the bundle, one to a folder inside it.
+    const std::string mixed =
+        bundle("vol/Applications/Mixed.app", "test.mixed", {{"Base", 10}, {"de", 10}});
+    fs::create_directory_symlink(root / "vol2/Shared.app/Contents/Resources/de.lproj",
+                                 mixed + "/Contents/Resources/fr.lproj");
+    fs::create_directory_symlink(mixed + "/Contents/Resources/Base.lproj",
+                                 mixed + "/Contents/Resources/ja.lproj");
+
+    controller->enumerateLanguages(root / "vol/Applications");
+    std::map<std::string, std::vector<std::string>> offered;
+    std::map<std::string, platform::FileEntryRecord> records;
+    const std::string volumeRoot = fs::canonical(root / "vol").string();
+    for (const auto& app : controller->scanAppLanguages())
+        for (const auto& child : app->children()) {
+            auto& leaf = static_cast<ZRTreeNode&>(*child);
+            offered[app->title()].push_back(leaf.title());
+            ASSERT_TRUE(leaf.entryRecord()) << leaf.path();
+            EXPECT_TRUE(platform::isPathInsideFolder(leaf.entryRecord()->path(), volumeRoot))
+                << leaf.path();
+            records[app->title() + " " + leaf.title()] = *leaf.entryRecord();
+        }
+    for (auto& [app, leaves] : offered)
+        leaves = sorted(leaves);
+    EXPECT_EQ(offered, (std::map<std::string, std::vector<std::string>>{
+                           {"Plain.app", {"Base", "German"}},
+                           {"Inner.app", {"Base", "German"}},
+                           {"Mixed.app", {"Base", "German", "Japanese"}}}));
+    EXPECT_FALSE(controller->constructTreeNode(borrowed)) << "resources out of the bundle";
+
+    // What is offered through the link that stays on the volume is removed where it is.
+    std::unique_ptr<platform::RecordedEntry> entry;
+    ASSERT_TRUE(platform::RecordedEntry::open(records.at("Inner.app German"), &entry).succeeded());
+    EXPECT_EQ(entry->remove().status, platform::EntryRemovalStatus::kRemoved);
+    EXPECT_FALSE(fs::exists(root / "vol/Extra/Tools/Inner.app/Contents/Resources/de.lproj"));
+    // The Japanese folder goes as the link it is; Base stays.
+    ASSERT_TRUE(
+        platform::RecordedEntry::open(records.at("Mixed.app Japanese"), &entry).succeeded());
+    EXPECT_EQ(entry->remove().status, platform::EntryRemovalStatus::kRemoved);
+    EXPECT_TRUE(fs::exists(mixed + "/Contents/Resources/Base.lproj/Localizable.strings"));
+    for (const char* kept : {"vol2/Away.app", "vol2/Shared.app"})
+        for (const char* code : {"Base", "de"})
+            EXPECT_TRUE(fs::exists(root / (std::string(kept) + "/Contents/Resources/" + code +
+                                           ".lproj/Localizable.strings")));
 }
 
 TEST_F(LanguageScan, AnEmptyVolumeSelectsNothing) {
