@@ -143,6 +143,7 @@ for gone in "$volume/Applications/Foo.app" "$volume/Applications/My App.app" \
   [[ -e $gone ]] && fail "still on disk after the uninstall: $gone"
 done
 [[ -e $kept ]] || fail "the unticked $kept was removed"
+[[ -e "$home/Downloads/Foo Installer.dmg" ]] || fail "the user's download, never ticked, was removed"
 for other in "Painter.app" "Notes Lite.app" "Utilities/Disk Helper.app"; do
   [[ -e $volume/Applications/$other ]] || fail "an unticked application went: $other"
 done
