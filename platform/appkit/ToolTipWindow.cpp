@@ -28,6 +28,9 @@ void ToolTipWindow::showText(const std::string& text, NSPoint pointer) {
 }
 
 NSRect ToolTipWindow::frameForSize(NSSize size, NSPoint pointer, NSRect screen) {
+    // A text too long for the screen is cut at its edges rather than run off it.
+    size.width = std::min(size.width, screen.size.width);
+    size.height = std::min(size.height, screen.size.height);
     double x = pointer.x + theme::kToolTipPointerOffsetX;
     x = std::max(std::min(x, NSMaxX(screen) - size.width), NSMinX(screen));
     double y = pointer.y - theme::kToolTipPointerOffsetY - size.height;

@@ -23,7 +23,7 @@ class ToolTipWindow : public NSWindow {
 
     /// Where a tip of `size` goes for the pointer at `pointer` on `screen`: its top-left below
     /// and to the right of the pointer; moved left as needed to end on the screen, and above
-    /// the pointer when there is no room below it.
+    /// the pointer when there is no room below it; no larger than the screen.
     static NSRect frameForSize(NSSize size, NSPoint pointer, NSRect screen);
 
     bool canBecomeKeyWindow() const override { return false; }

@@ -275,6 +275,9 @@ TEST_F(ToolTips, StayOnTheScreen) {
         EXPECT_FALSE(NSPointInRect(c.pointer, frame)) << "the tip lies under the pointer";
     }
 
+    const NSRect huge = ToolTipWindow::frameForSize(NSMakeSize(2000, 900), {500, 400}, screen);
+    EXPECT_EQ(huge, screen) << "a tip larger than the screen is cut to it";
+
     // A long text wraps at a readable width instead of running off the screen.
     const std::string path(400, 'a');
     const NSSize wrapped = theme::toolTipSize("/Users/someone/Library/" + path);
