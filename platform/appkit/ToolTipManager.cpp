@@ -70,7 +70,11 @@ void ToolTipManager::pointerMoved(NSWindow* window, NSPoint location) {
         show(*window, *target, location);
         return;
     }
-    // The pointer must stand still for the whole delay: every move starts it again.
+    // The pointer must stand still for the whole delay: every move starts it again (a report
+    // of the same place is no move).
+    if (restTimer_ && target_ && *target_ == *target && windowIdentity_ == window &&
+        location_ == location)
+        return;
     window_ = window->weak_from_this();
     windowIdentity_ = window;
     location_ = location;

@@ -124,6 +124,8 @@ TEST_F(ToolTips, ShowAfterThePointerRestsStillAndNotBefore) {
     move(NSMakePoint(in(*plain).x + 3, in(*plain).y));
     wait(0.6);
     EXPECT_EQ(shown(), std::nullopt) << "a move did not restart the rest";
+    // A report of the pointer where it already is does not.
+    move(NSMakePoint(in(*plain).x + 3, in(*plain).y));
     wait(0.5);
     ASSERT_EQ(shown(), "plain view");
 
