@@ -7,6 +7,7 @@
 #include "platform/appkit/NSMenu.h"
 #include "platform/appkit/NSWindow.h"
 #include "platform/appkit/NibLoader.h"
+#include "platform/appkit/ToolTipManager.h"
 #include "platform/appkit/WindowBackend.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSBundle.h"
@@ -243,6 +244,7 @@ void NSApplication::sendEvent(NSEvent& event) {
 }
 
 void NSApplication::dispatchEvent(NSEvent& event) {
+    ToolTipManager::shared().applicationWillDispatch(event);
     NSEventType type = event.type();
     NSWindow* window = event.window();
     if (isKeyEvent(type)) {

@@ -243,17 +243,11 @@ void NSOutlineView::notifySelectionDidChange() {
     NSNotificationCenter::defaultCenter().postNotification(note);
 }
 
-std::optional<std::string> NSOutlineView::toolTipAtPoint(NSPoint point, NSRect* rect) {
+std::optional<std::string> NSOutlineView::delegateToolTipForCell(NSCell* cell, NSRect* rect,
+                                                                 NSTableColumn* column, long row,
+                                                                 NSPoint point) {
     Ref<NSOutlineViewDelegate> d = outlineDelegate_.lock();
-    const long row = rowAtPoint(point), column = columnAtPoint(point);
-    if (!d || row < 0 || column < 0) return std::nullopt;
-    Ref<NSCell> cell = preparedCellAtColumn(column, row);
-    NSRect area = frameOfCellAtColumn(column, row);
-    std::optional<std::string> tip = d->toolTipForCell(
-        this, cell.get(), &area, tableColumns()[std::size_t(column)].get(), itemAtRow(row), point);
-    if (!tip || tip->empty()) return std::nullopt;
-    if (rect) *rect = area;
-    return tip;
+    return d ? d->toolTipForCell(this, cell, rect, column, itemAtRow(row), point) : std::nullopt;
 }
 
 // --- Geometry and drawing -------------------------------------------------------------------

@@ -388,6 +388,13 @@ void NSTableView::delegateDidClickColumn(NSTableColumn* column) {
     if (Ref<NSTableViewDelegate> d = delegate_.lock()) d->didClickTableColumn(this, column);
 }
 
+std::optional<std::string> NSTableView::delegateToolTipForCell(NSCell* cell, NSRect* rect,
+                                                               NSTableColumn* column, long row,
+                                                               NSPoint point) {
+    Ref<NSTableViewDelegate> d = delegate_.lock();
+    return d ? d->toolTipForCell(this, cell, rect, column, row, point) : std::nullopt;
+}
+
 void NSTableView::headerClickedColumn(long column) {
     if (column < 0 || column >= numberOfColumns()) return;
     Ref<NSTableColumn> keep = columns_[std::size_t(column)];
@@ -424,6 +431,18 @@ Ref<NSCell> NSTableView::preparedCellAtColumn(long column, long row) {
     cell->setObjectValue(objectValueForCell(col.get(), row));
     willDisplayCellForRow(cell.get(), col.get(), row);
     return cell;
+}
+
+std::optional<std::string> NSTableView::toolTipAtPoint(NSPoint point, NSRect* rect) {
+    const long row = rowAtPoint(point), column = columnAtPoint(point);
+    Ref<NSCell> cell = preparedCellAtColumn(column, row);
+    if (!cell) return std::nullopt;
+    NSRect area = frameOfCellAtColumn(column, row);
+    std::optional<std::string> tip =
+        delegateToolTipForCell(cell.get(), &area, columns_[std::size_t(column)].get(), row, point);
+    if (!tip || tip->empty()) return std::nullopt;
+    if (rect) *rect = area;
+    return tip;
 }
 
 // --- Drawing --------------------------------------------------------------------------------

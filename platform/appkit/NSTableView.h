@@ -164,6 +164,10 @@ class NSTableView : public NSControl, public NSScrollViewHeaderSource {
     virtual void drawGridInClipRect(NSRect clipRect);
     /// The data cell of `column` for `row` with the row's value set and the delegate told.
     Ref<NSCell> preparedCellAtColumn(long column, long row);
+    /// The tool tip for the pointer resting at `point` (table coordinates): the delegate's
+    /// answer for the cell there, prepared as for drawing, with the area it covers in `rect`
+    /// when given; nullopt over no cell, or when the delegate has none for it.
+    std::optional<std::string> toolTipAtPoint(NSPoint point, NSRect* rect = nullptr);
 
     // Events.
     /// Selects the row (asking the delegate), then asks the cell's hit test and tracks the
@@ -186,6 +190,10 @@ class NSTableView : public NSControl, public NSScrollViewHeaderSource {
     virtual bool delegateAllowsSelectingRow(long row);
     virtual std::optional<bool> delegateShouldSelectColumn(NSTableColumn* column);
     virtual void delegateDidClickColumn(NSTableColumn* column);
+    /// The delegate's tool tip for `cell` showing `row` in `column` (nullopt: none).
+    virtual std::optional<std::string> delegateToolTipForCell(NSCell* cell, NSRect* rect,
+                                                              NSTableColumn* column, long row,
+                                                              NSPoint point);
     /// Tells the delegate and the notification centre that the selection changed.
     virtual void notifySelectionDidChange();
     /// Handles a mouse-down before selection (an outline's disclosure triangle); true when

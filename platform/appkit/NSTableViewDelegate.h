@@ -3,6 +3,9 @@
 // delegate does not answer: the table then does what it does without a delegate.
 
 #include <optional>
+#include <string>
+
+#include "platform/foundation/NSGeometry.h"
 
 class NSCell;
 class NSNotification;
@@ -37,6 +40,15 @@ class NSTableViewDelegate {
     }
     /// tableView:didClickTableColumn: the header of `column` was clicked.
     virtual void didClickTableColumn(NSTableView* /*tableView*/, NSTableColumn* /*column*/) {}
+    /// tableView:toolTipForCell:rect:tableColumn:row:mouseLocation: the tool tip of `cell`,
+    /// which shows `row` in `column`, for the pointer resting at `mouseLocation` (table
+    /// coordinates); `rect` holds the cell's frame, which the delegate may narrow to the part
+    /// that the tool tip belongs to. nullopt or empty: no tool tip.
+    virtual std::optional<std::string> toolTipForCell(NSTableView* /*tableView*/, NSCell* /*cell*/,
+                                                      NSRect* /*rect*/, NSTableColumn* /*column*/,
+                                                      long /*row*/, NSPoint /*mouseLocation*/) {
+        return std::nullopt;
+    }
     /// tableViewSelectionDidChange: the selected rows changed.
     virtual void tableViewSelectionDidChange(const NSNotification& /*notification*/) {}
 };

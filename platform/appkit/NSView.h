@@ -152,7 +152,7 @@ class NSView : public NSResponder, public NibContainer, public NSAnimatablePrope
     const Ref<CALayer>& layer() const { return layer_; }
     void setLayer(Ref<CALayer> layer) { layer_ = std::move(layer); }
 
-    /// The help text of the view ("" for none); kept, not yet shown on hover.
+    /// The help text of the view ("" for none), shown in a tool tip when the pointer rests on it.
     const std::string& toolTip() const { return toolTip_; }
     void setToolTip(std::string text) { toolTip_ = std::move(text); }
 

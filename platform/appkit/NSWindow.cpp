@@ -8,6 +8,7 @@
 #include "platform/appkit/NSScreen.h"
 #include "platform/appkit/NSTextView.h"
 #include "platform/appkit/NSWindowFrameView.h"
+#include "platform/appkit/ToolTipManager.h"
 #include "platform/appkit/theme/WindowTheme.h"
 #include "platform/graphics/NSGraphicsContext.h"
 #include "platform/graphics/detail/CairoGraphics.h"
@@ -55,6 +56,7 @@ std::vector<NSWindow*> NSWindow::orderedWindows() {
 }
 
 NSWindow::~NSWindow() {
+    ToolTipManager::shared().windowDidHide(this);
     if (gKeyWindow == this) gKeyWindow = nullptr;
     if (gMainWindow == this) gMainWindow = nullptr;
     std::erase(allWindows(), this);
@@ -335,6 +337,7 @@ void NSWindow::orderOut(NSObject*) {
         child->orderOut(nullptr);
     if (!visible_) return;
     visible_ = false;
+    ToolTipManager::shared().windowDidHide(this);
     WindowBackend::shared().setWindowVisible(backendWindow_, false);
     std::erase(stacking(), this);
     bool wasKey = gKeyWindow == this, wasMain = gMainWindow == this;
@@ -394,6 +397,7 @@ void NSWindow::miniaturize(NSObject*) {
     if (miniaturized_ || !visible_) return;
     if (WindowBackend::shared().miniaturizeWindow(backendWindow_)) {
         miniaturized_ = true;
+        ToolTipManager::shared().windowDidHide(this);
         post(NSWindowDidMiniaturizeNotification);
     }
 }
@@ -533,6 +537,7 @@ NSTextView* NSWindow::fieldEditor(bool createFlag, NSObject*) {
 }
 
 void NSWindow::viewWillLeaveWindow(NSView* view) {
+    ToolTipManager::shared().viewWillLeaveWindow(view);
     if (auto* fr = dynamic_cast<NSView*>(firstResponder_); fr && fr->isDescendantOf(view))
         firstResponder_ = this;
     trackingDirty_ = true;

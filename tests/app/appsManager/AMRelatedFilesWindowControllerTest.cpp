@@ -2,7 +2,8 @@
 // the wrong row highlighted or collapsed or with files unticked, shows a wrong tick for a partly
 // ticked group, toggles a group the wrong way, leaves Uninstall usable with nothing ticked,
 // sums a group's size without its bundle, opens or closes the wrong row, lets two files of one
-// name look alike (each file row's tool tip is its full path), or draws a broken dialog.
+// name look alike (each file row's tool tip is its full path, shown when the pointer rests on
+// the row), or draws a broken dialog.
 #include <gtest/gtest.h>
 
 #include <any>
@@ -15,11 +16,14 @@
 #include "appsManager/AMPublicUtilities.h"
 #include "platform/appkit/NSButton.h"
 #include "platform/appkit/NSTableHeaderView.h"
+#include "platform/appkit/ToolTipManager.h"
+#include "platform/appkit/ToolTipWindow.h"
 #include "platform/foundation/NSString.h"
 #include "platform/graphics/NSAttributedString.h"
 #include "platform/graphics/NSColor.h"
 #include "platform/graphics/NSFont.h"
 #include "platform/graphics/NSParagraphStyle.h"
+#include "platform/testing/ManualClock.h"
 
 using namespace reviewtest;
 
@@ -343,6 +347,34 @@ TEST_F(ReviewDialog, FileRowsCarryTheirFullPathAsToolTip) {
               files / "Library/Caches/Alpha");
     EXPECT_EQ(outline->toolTipAtPoint(NSMakePoint(10, NSMidY(outline->rectOfRow(3)))),
               files / "Library/Application Support/Alpha");
+}
+
+TEST_F(ReviewDialog, ThePointerRestingOnAFileRowShowsItsFullPath) {
+    ManualClock::Installed clock;
+    makeGroups({{{"Alpha", "Applications/Alpha.app", "2.00 MB"},
+                 {"Alpha", "Library/Caches/Alpha", "1.00 KB"},
+                 {"Alpha", "Library/Application Support/Alpha", "3.00 KB"}}});
+    open();
+    auto shown = [] {
+        ToolTipWindow* tip = ToolTipManager::shared().visibleToolTipWindow();
+        return tip ? std::optional<std::string>(tip->text()) : std::nullopt;
+    };
+    auto pointer = [&](long row) {
+        const NSRect r = outline->rectOfRow(row);
+        return outline->convertPointToView(NSMakePoint(r.origin.x + 60, NSMidY(r)), nullptr);
+    };
+    // Rows: the group, then its bundle and two files, all named Alpha.
+    pt::postMouse(*window, NSEventTypeMouseMoved, pointer(2));
+    pt::pumpEvents();
+    clock->advance(ToolTipManager::kRestDelay + 0.05);
+    pt::pumpEvents();
+    EXPECT_EQ(shown(), files / "Library/Caches/Alpha");
+    pt::postMouse(*window, NSEventTypeMouseMoved, pointer(3));
+    pt::pumpEvents();
+    EXPECT_EQ(shown(), files / "Library/Application Support/Alpha");
+    pt::postMouse(*window, NSEventTypeMouseMoved, pointer(0));
+    pt::pumpEvents();
+    EXPECT_EQ(shown(), std::nullopt) << "the group row has no tool tip";
 }
 
 TEST_F(ReviewDialog, DrawsAPolishedDarkDialogForTwoGroups) {

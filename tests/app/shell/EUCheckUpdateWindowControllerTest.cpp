@@ -1,8 +1,9 @@
 // Catches an update dialog that shows the wrong pane for a description, trusts a hostile one
 // (too large, too deep, not a dictionary, a build number that is no number, feature values that
 // are no strings, feature keys with gaps), lays its feature lines out overlapping or in the
-// wrong order, opens a download page that is not a web page, or whose Close, close button and
-// fade-out leave the modal loop running or the window invisible for the next check.
+// wrong order, shows no tool tip with a line's text, opens a download page that is not a web page,
+// or whose Close, close button and fade-out leave the modal loop running or the window invisible
+// for the next check.
 #include "shell/EUCheckUpdateWindowController.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +15,13 @@
 #include "app/shell/UpdateTestSupport.h"
 #include "platform/appkit/NSButton.h"
 #include "platform/appkit/NSClipView.h"
+#include "platform/appkit/ToolTipManager.h"
+#include "platform/appkit/ToolTipWindow.h"
 #include "platform/appkit/URLOpener.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/graphics/NSColor.h"
 #include "platform/graphics/NSGraphicsContext.h"
+#include "platform/testing/ManualClock.h"
 #include "platform/testing/WindowTesting.h"
 
 namespace {
@@ -348,6 +352,38 @@ TEST_F(UpdateDialog, FeatureLinesStackFromTheTopWithoutOverlap) {
             EXPECT_EQ(fields[1]->frame().size.height, 25);
         }
     }
+}
+
+TEST_F(UpdateDialog, ThePointerRestingOnAFeatureLineShowsItsTextInAToolTip) {
+    server.serve("/update.plist", description(integer(120), str("5.7"),
+                                              {{"1", str("Faster scans")}, {"2", str("Smaller")}}));
+    auto dialog = checked();
+    ASSERT_EQ(shownPane(*dialog), Pane::Update);
+    NSWindow* window = dialog->window();
+    window->makeKeyAndOrderFront();
+    pt::pumpEvents();
+    ManualClock::Installed clock;
+    auto fields = lines(*dialog);
+    ASSERT_EQ(fields.size(), 2u);
+    auto shown = [] {
+        ToolTipWindow* tip = ToolTipManager::shared().visibleToolTipWindow();
+        return tip ? std::optional<std::string>(tip->text()) : std::nullopt;
+    };
+    auto pointAt = [](NSView* view) {
+        NSRect r = view->convertRectToView(view->bounds(), nullptr);
+        return NSMakePoint(NSMidX(r), NSMidY(r));
+    };
+    pt::postMouse(*window, NSEventTypeMouseMoved, pointAt(fields[0]));
+    pt::pumpEvents();
+    EXPECT_EQ(shown(), std::nullopt);
+    clock->advance(ToolTipManager::kRestDelay + 0.05);
+    pt::pumpEvents();
+    EXPECT_EQ(shown(), "Faster scans");
+    pt::postMouse(*window, NSEventTypeMouseMoved, pointAt(fields[1]));
+    pt::pumpEvents();
+    EXPECT_EQ(shown(), "Smaller");
+    window->orderOut();
+    EXPECT_EQ(shown(), std::nullopt);
 }
 
 TEST_F(UpdateDialog, TextHeightGrowsWithWrappedLines) {
