@@ -107,7 +107,7 @@ constexpr double kPassLines = 8;  // wheel lines per event while scrolling throu
 // A safety stop: the scroll through the list ends early past this resident size.
 constexpr double kMaxResidentMB = 3000;
 
-// Real windows: the setting.
+// Real windows: a volume and a wheel like a user's, in a window of the application's size.
 constexpr int kWindowApplications = 300;
 constexpr int kWindowSteps = 160;
 constexpr int kWindowStepGapMs = 40;
