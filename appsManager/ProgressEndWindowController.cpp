@@ -35,6 +35,8 @@ void ProgressEndWindowController::windowDidLoad() {
 }
 
 void ProgressEndWindowController::changeProgressValue(int percent, const std::string& path) {
+    // The bar queues its own move; asked first, it moves before the path and the panel change.
+    if (auto bar = aProgressView_.lock()) bar->changeProgressValue(static_cast<float>(percent));
     if (progressAtOnceOnMainThread_ && NSThread::isMainThread()) {
         showProgress(percent, path);
         return;
@@ -45,7 +47,6 @@ void ProgressEndWindowController::changeProgressValue(int percent, const std::st
 }
 
 void ProgressEndWindowController::showProgress(int percent, const std::string& path) {
-    if (auto bar = aProgressView_.lock()) bar->changeProgressValue(static_cast<float>(percent));
     if (pathLabel_) pathLabel_->setStringValue(path);
     if (percent < 100) return;
     if (progressView_) progressView_->setHidden(true);

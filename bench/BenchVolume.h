@@ -73,8 +73,10 @@ inline bool writeFile(const std::filesystem::path& path, const std::string& byte
     return bool(out);
 }
 
-/// A bundle's Info.plist (XML) naming its identifier, name, version and icon file.
-inline std::string infoPlist(const std::string& identifier, const std::string& name, int n) {
+/// A bundle's Info.plist (XML) naming its identifier, name, version and, unless `withIcon` is
+/// false, its icon file.
+inline std::string infoPlist(const std::string& identifier, const std::string& name, int n,
+                             bool withIcon = true) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
@@ -83,8 +85,8 @@ inline std::string infoPlist(const std::string& identifier, const std::string& n
            identifier + "</string>\n  <key>CFBundleName</key>\n  <string>" + name +
            "</string>\n  <key>CFBundleExecutable</key>\n  <string>" + name +
            "</string>\n  <key>CFBundleShortVersionString</key>\n  <string>" +
-           std::to_string(1 + n % 9) + "." + std::to_string(n % 13) +
-           "</string>\n  <key>CFBundleIconFile</key>\n  <string>AppIcon</string>\n"
+           std::to_string(1 + n % 9) + "." + std::to_string(n % 13) + "</string>\n" +
+           (withIcon ? "  <key>CFBundleIconFile</key>\n  <string>AppIcon</string>\n" : "") +
            "  <key>CFBundlePackageType</key>\n  <string>APPL</string>\n"
            "</dict>\n</plist>\n";
 }
@@ -117,7 +119,8 @@ inline std::string makeIcon(const std::filesystem::path& scratch) {
     return "icns" + be32(16 + data.size()) + "ic10" + be32(8 + data.size()) + data;
 }
 
-/// One bundle "<name>.app" in `folder`.
+/// One bundle "<name>.app" in `folder`; with an empty `icon` it has no icon file, so that the
+/// list shows the generic icon.
 inline bool makeBundle(const std::filesystem::path& folder, const std::string& name,
                        const std::string& identifier, int n, const std::string& icon) {
     const std::filesystem::path contents = folder / (name + ".app") / "Contents";
@@ -125,9 +128,9 @@ inline bool makeBundle(const std::filesystem::path& folder, const std::string& n
     std::filesystem::create_directories(contents / "MacOS", error);
     std::filesystem::create_directories(contents / "Resources" / "en.lproj", error);
     if (error) return false;
-    bool ok = writeFile(contents / "Info.plist", infoPlist(identifier, name, n));
+    bool ok = writeFile(contents / "Info.plist", infoPlist(identifier, name, n, !icon.empty()));
     ok = ok && writeFile(contents / "PkgInfo", "APPL????");
-    ok = ok && writeFile(contents / "Resources" / "AppIcon.icns", icon);
+    if (!icon.empty()) ok = ok && writeFile(contents / "Resources" / "AppIcon.icns", icon);
     ok = ok && writeFile(contents / "MacOS" / name, std::string(2048 + (n % 7) * 1024, 'x'));
     const char* resources[] = {"Assets.car", "MainMenu.nib", "Credits.rtf", "Help.html"};
     for (int i = 0; i < 4 && ok; ++i)

@@ -17,6 +17,7 @@
 #include "platform/graphics/NSColor.h"
 #include "platform/graphics/NSFont.h"
 #include "platform/graphics/NSImage.h"
+#include "services/SettingsFile.h"
 #include "services/TCPublicUtilities.h"
 #include "shell/EUCheckUpdateWindowController.h"
 #include "shell/OtherAppViewController.h"
@@ -243,13 +244,22 @@ void ZRAppDelegate::runUpdateDialog(bool aboveOthers) {
     app->activateIgnoringOtherApps(true);
 }
 
+bool ZRAppDelegate::updateCheckHasRun() {
+    // Anything but a blank text counts as a stamp, a value of another type too (a date or a
+    // number written by hand or by another version).
+    const std::optional<PlistValue> settings = SettingsFile::load();
+    const PlistValue* stamp = settings ? settings->objectForKey("upDataTimeStr") : nullptr;
+    if (!stamp) return false;
+    const std::optional<std::string> text = stamp->stringValue();
+    return !text || (!text->empty() && *text != " ");
+}
+
 void ZRAppDelegate::checkUpdateAction(NSObject*) {
     runUpdateDialog(false);
 }
 
 void ZRAppDelegate::checkUpdata() {
-    const std::optional<std::string> last = TCPublicUtilities::getUpDataTimeStr();
-    if (last && !last->empty() && *last != " ") return;  // it ran before
+    if (updateCheckHasRun()) return;
 
     auto defaults = NSUserDefaults::standardUserDefaults();
     defaults->setBool(true, "Participate");

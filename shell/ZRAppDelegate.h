@@ -103,6 +103,9 @@ class ZRAppDelegate : public NSObject,
     void showContainer(NSView* visible);
     void openPage(const char* url);
     void runUpdateDialog(bool aboveOthers);
+    /// Whether the settings file holds the automatic check's stamp: anything under
+    /// "upDataTimeStr" but nothing, "" or " ".
+    static bool updateCheckHasRun();
 
     Ref<EUCheckUpdateWindowController> checkUpdateWindow_;
     Ref<AMMainViewController> amMainVC_;

@@ -60,17 +60,13 @@ void HMTrafficButtonsContainer::hoverOut() {
 }
 
 void HMTrafficButtonsContainer::mouseDown(NSEvent& event) {
-    const bool hoveredBefore = hoverState_;
     pressedState_ = true;
     hoverState_ = false;
     NSButton::mouseDown(event);
     // The tracking loop takes the release itself, so mouseUp never follows a tracked click:
-    // the press ends here. The pointer was over the strip when it went down; if it left
-    // meanwhile, the strip's exit at the next movement says so.
-    if (pressedState_) {
-        pressedState_ = false;
-        hoverState_ = hoveredBefore;
-    }
+    // the press ends here. The hover flag stays down until a mouseUp or the pointer's next
+    // entry into a strip.
+    pressedState_ = false;
 }
 
 void HMTrafficButtonsContainer::mouseUp(NSEvent& event) {

@@ -42,9 +42,10 @@ class HMTrafficButtonsContainer : public NSButton {
     /// The pointer left the strips: the active or inactive image.
     void hoverOut();
 
-    /// Tracks the click with the pressed flag up (and the hover flag down) meanwhile.
+    /// Tracks the click with the pressed flag up meanwhile; the hover flag goes down and stays
+    /// down until mouseUp or the next hoverIn.
     void mouseDown(NSEvent& event) override;
-    /// Ends a press that reached the button as a separate release.
+    /// Ends a press that reached the button as a separate release: the hover flag goes up.
     void mouseUp(NSEvent& event) override;
 
     bool activeState() const { return activeState_; }

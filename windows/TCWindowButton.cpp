@@ -64,9 +64,7 @@ Ref<TCWindowButtonGroup> TCWindowButton::group() const {
 
 void TCWindowButton::setEnabled(bool enabled) {
     NSButton::setEnabled(enabled);
-    // By the window's key state too: an enabled button of a background window shows the
-    // not-key image, not the key window's.
-    updateImage();
+    setImage(enabled ? activeImage_ : inactiveImage_);
 }
 
 void TCWindowButton::updateRollOverImage() {
@@ -135,6 +133,7 @@ void TCWindowButton::viewDidMoveToWindow() {
 }
 
 void TCWindowButton::viewDidEndLiveResize() {
+    NSButton::viewDidEndLiveResize();
     group()->resetMouseCaptures();
 }
 

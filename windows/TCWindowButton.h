@@ -22,7 +22,8 @@ class TCWindowButton : public NSButton {
     /// are not dimmed when disabled, listening to its group.
     void initWithSize(NSSize size, const std::optional<std::string>& groupIdentifier);
 
-    /// Enables or disables, then shows the image of the new state.
+    /// Enables or disables, then shows the active image when enabled (the window's key state
+    /// is looked at again at its next change) and the inactive one when not.
     void setEnabled(bool enabled) override;
 
     const std::optional<std::string>& groupIdentifier() const { return groupIdentifier_; }
@@ -69,7 +70,7 @@ class TCWindowButton : public NSButton {
     /// Shows the image of the state in the new window.
     void viewDidMoveToWindow() override;
     /// A live resize of the window ended: the group's captures are cleared.
-    virtual void viewDidEndLiveResize();
+    void viewDidEndLiveResize() override;
 
     // Notification handlers.
     void windowButtonGroupDidUpdateRolloverStateNotification(const Ref<NSNotification>& note);

@@ -150,6 +150,10 @@ bool NSView::isDescendantOf(const NSView* view) const {
     return false;
 }
 
+bool NSView::inLiveResize() const {
+    return window_ && window_->inLiveResize();
+}
+
 void NSView::setWindowRecursively(NSWindow* window) {
     if (window_ == window) return;
     viewWillMoveToWindow(window);

@@ -80,6 +80,12 @@ class NSView : public NSResponder, public NibContainer, public NSAnimatablePrope
     virtual void viewDidMoveToWindow() {}
     virtual void viewWillMoveToSuperview(NSView* /*superview*/) {}
     virtual void viewDidMoveToSuperview() {}
+    /// The user is about to resize the window (zoom, full screen) or has ended it: every view of
+    /// the window hears both, superviews before their subviews. Overrides call these first.
+    virtual void viewWillStartLiveResize() {}
+    virtual void viewDidEndLiveResize() {}
+    /// Whether the view's window is being resized by the user.
+    bool inLiveResize() const;
     /// Called after a subview was added or before one is removed.
     virtual void didAddSubview(NSView* /*subview*/) {}
     virtual void willRemoveSubview(NSView* /*subview*/) {}

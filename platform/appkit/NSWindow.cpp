@@ -409,23 +409,52 @@ void NSWindow::deminiaturize(NSObject*) {
     post(NSWindowDidDeminiaturizeNotification);
 }
 
+namespace {
+
+/// Tells `view` and its subviews, superviews first, that a live resize starts or ends.
+void tellLiveResize(NSView& view, bool starting) {
+    if (starting)
+        view.viewWillStartLiveResize();
+    else
+        view.viewDidEndLiveResize();
+    // A copy: a view may change the tree while it hears of the resize.
+    const std::vector<Ref<NSView>> subviews = view.subviews();
+    for (const Ref<NSView>& sub : subviews)
+        tellLiveResize(*sub, starting);
+}
+
+}  // namespace
+
+void NSWindow::beginLiveResize() {
+    if (liveResize_++ == 0 && frameView_) tellLiveResize(*frameView_, true);
+}
+
+void NSWindow::endLiveResize() {
+    if (liveResize_ > 0 && --liveResize_ == 0 && frameView_) tellLiveResize(*frameView_, false);
+}
+
 void NSWindow::zoom(NSObject*) {
+    Ref<NSObject> keep = weak_from_this().lock();
+    beginLiveResize();
     if (zoomed_) {
         zoomed_ = false;
         setFrame(unzoomedFrame_, true);
-        return;
+    } else {
+        unzoomedFrame_ = frame_;
+        zoomed_ = true;
+        setFrame(NSScreen::mainScreen()->visibleFrame(), true);
     }
-    unzoomedFrame_ = frame_;
-    zoomed_ = true;
-    setFrame(NSScreen::mainScreen()->visibleFrame(), true);
+    endLiveResize();
 }
 
 void NSWindow::toggleFullScreen(NSObject*) {
+    Ref<NSObject> keep = weak_from_this().lock();
     bool entering = !(styleMask_ & NSWindowStyleMaskFullScreen);
     auto delegate = delegate_.lock();
     if (entering) {
         if (delegate) delegate->windowWillEnterFullScreen(this);
         post(NSWindowWillEnterFullScreenNotification);
+        beginLiveResize();
         preFullScreenFrame_ = frame_;
         WindowBackend::shared().setWindowFullScreen(backendWindow_, true);
         styleMask_ |= NSWindowStyleMaskFullScreen;
@@ -433,16 +462,19 @@ void NSWindow::toggleFullScreen(NSObject*) {
             button->setHidden(true);
         layoutFrameView();
         setFrame(NSScreen::mainScreen()->frame(), true);
+        endLiveResize();
         post(NSWindowDidEnterFullScreenNotification);
     } else {
         if (delegate) delegate->windowWillExitFullScreen(this);
         post(NSWindowWillExitFullScreenNotification);
+        beginLiveResize();
         WindowBackend::shared().setWindowFullScreen(backendWindow_, false);
         styleMask_ &= ~NSWindowStyleMaskFullScreen;
         for (auto& button : standardButtons_)
             button->setHidden(false);
         layoutFrameView();
         setFrame(preFullScreenFrame_, true);
+        endLiveResize();
         post(NSWindowDidExitFullScreenNotification);
     }
 }

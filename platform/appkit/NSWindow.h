@@ -193,6 +193,9 @@ class NSWindow : public NSResponder,
     void performZoom(NSObject* sender) { zoom(sender); }
     bool isZoomed() const { return zoomed_; }
     virtual void toggleFullScreen(NSObject* sender);
+    /// Whether a resize that the user asked for (zoom, full screen) is under way; its views
+    /// hear viewWillStartLiveResize before it and viewDidEndLiveResize after it.
+    bool inLiveResize() const { return liveResize_ > 0; }
 
     // Child windows: they move with their parent and are ordered above it.
     void addChildWindow(NSWindow* child, NSWindowOrderingMode place);
@@ -318,6 +321,9 @@ class NSWindow : public NSResponder,
     bool shouldDragWindow(NSView* hit, NSPoint location) const;
     NSPoint screenPointOf(const NSEvent& event) const;
     void layoutFrameView();
+    /// Around a resize that the user asked for: the first begin and the last end tell the views.
+    void beginLiveResize();
+    void endLiveResize();
     void createStandardButtons();
     void layoutStandardButtons();
     void raiseInOrder();
@@ -355,6 +361,7 @@ class NSWindow : public NSResponder,
     bool acceptsMouseMoved_ = false;
     bool miniaturized_ = false;
     bool zoomed_ = false;
+    int liveResize_ = 0;
     bool releasedWhenClosed_ = false;
     bool excludedFromWindowsMenu_ = false;
     bool optimizedDrawing_ = false;

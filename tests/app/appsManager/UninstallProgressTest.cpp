@@ -1,8 +1,8 @@
 // Catches a progress dialog whose bar has the wrong width (not full near the end, not capped
-// above 100), that touches the interface off the main thread, switches to the end panel before
-// the last path is shown or not at all, builds the end message with the size in the wrong
-// range, colour, font or alignment, claims success when items could not be removed, or whose
-// OK button leaves the modal loop running.
+// above 100) or moves after the path it goes with, that touches the interface off the main
+// thread, switches to the end panel before the last path is shown or not at all, builds the end
+// message with the size in the wrong range, colour, font or alignment, claims success when
+// items could not be removed, or whose OK button leaves the modal loop running.
 #include "appsManager/UninstallProgressWindowController.h"
 
 #include <gtest/gtest.h>
@@ -51,17 +51,21 @@ void fromWorker(const std::function<void()>& work) {
     pt::drainQueues();
 }
 
-/// A path label that notes, for each text it is given, whether the end panel was showing.
+/// A path label that notes, for each text it is given, whether the end panel was showing and
+/// how wide the bar was.
 class RecordingLabel : public NSTextField {
   public:
     void setStringValue(const std::string& text) override {
         NSTextField::setStringValue(text);
         texts.push_back(text);
         endShown.push_back(endView && !endView->isHidden());
+        barWidths.push_back(bar ? bar->progressBar()->frame().size.width : -1);
     }
     NSView* endView = nullptr;
+    EUProgressView* bar = nullptr;
     std::vector<std::string> texts;
     std::vector<bool> endShown;
+    std::vector<double> barWidths;
 };
 
 class EndRecorder : public NSObject, public UninstallProgressDelegate {
@@ -152,6 +156,7 @@ TEST_F(UninstallProgress, BurstOfReportsKeepsTheLastPathAndShowsItBeforeTheEndPa
     auto label = std::make_shared<RecordingLabel>();
     label->initWithFrame(NSMakeRect(32, 250, 656, 18));
     label->endView = controller->endView().get();
+    label->bar = controller->aProgressView().get();
     controller->progressView()->addSubview(label);
     controller->setPathLabel(label);
     // One worker reports every file without waiting; the main queue runs afterwards.
@@ -165,9 +170,14 @@ TEST_F(UninstallProgress, BurstOfReportsKeepsTheLastPathAndShowsItBeforeTheEndPa
     EXPECT_EQ(label->texts[18], "/tmp/file19");
     EXPECT_EQ(label->texts[19], "/tmp/last");
     EXPECT_EQ(label->stringValue(), "/tmp/last");
-    // The panel changed after the path of the 100 % report had been shown, not before.
-    for (std::size_t i = 0; i < label->endShown.size(); ++i)
+    // The bar moved before each path was shown, and the panel changed after the path of the
+    // 100 % report had been shown, not before.
+    for (std::size_t i = 0; i < label->endShown.size(); ++i) {
+        const double percent = i < 19 ? (i + 1) * 5.0 : 100.0;
+        EXPECT_NEAR(label->barWidths[i], percent >= 99.9 ? 656 : 6.56 * percent, 1e-3)
+            << label->texts[i];
         EXPECT_FALSE(label->endShown[i]) << label->texts[i];
+    }
     EXPECT_TRUE(endShown());
     EXPECT_NEAR(barWidth(), 656, 1e-6);
 }

@@ -1,9 +1,9 @@
 // Catches an update dialog that shows the wrong pane for a description, trusts a hostile one
 // (too large, too deep, not a dictionary, a build number that is no number, feature values that
-// are no strings, feature keys with gaps), lays its feature lines out overlapping or in the
-// wrong order, shows no tool tip with a line's text, opens a download page that is not a web page,
-// or whose Close, close button and fade-out leave the modal loop running or the window invisible
-// for the next check.
+// are no strings, feature keys with gaps), lays its feature lines out overlapping, in the wrong
+// order or in a list that does not grow by at least 30 points a line, shows no tool tip with a
+// line's text, opens a download page that is not a web page, or whose Close, close button and
+// fade-out leave the modal loop running or the window invisible for the next check.
 #include "shell/EUCheckUpdateWindowController.h"
 
 #include <gtest/gtest.h>
@@ -290,15 +290,35 @@ TEST_F(UpdateDialog, FeatureLinesStackFromTheTopWithoutOverlap) {
         const char* name;
         std::vector<std::pair<std::string, std::string>> features;
         std::vector<std::string> prefixes;
+        double height;  // of the list; 0: not pinned (it depends on the font's metrics)
     };
+    /// `n` short lines, "1" to `n`.
+    const auto shortLines = [](int n) {
+        Case c{"", {}, {}, 0};
+        for (int i = 1; i <= n; ++i) {
+            c.features.emplace_back(std::to_string(i), "Faster");
+            c.prefixes.push_back(std::to_string(i) + ":");
+        }
+        return c;
+    };
+    Case nine = shortLines(9), twelve = shortLines(12);
+    // Each line counts at least 30 points: past eight lines the list outgrows its 260.
+    nine.name = "nine short lines";
+    nine.height = 270;
+    twelve.name = "twelve short lines";
+    twelve.height = 360;
     const Case cases[] = {
-        {"no feature lines", {}, {}},
+        {"no feature lines", {}, {}, 260},
         {"three short lines",
          {{"1", "Faster"}, {"2", "Smaller"}, {"3", "Safer"}},
-         {"1:", "2:", "3:"}},
+         {"1:", "2:", "3:"},
+         260},
         {"a long first line",
          {{"1", longLine}, {"2", "Smaller"}, {"3", "Safer"}},
-         {"1:", "2:", "3:"}},
+         {"1:", "2:", "3:"},
+         0},
+        nine,
+        twelve,
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -312,12 +332,12 @@ TEST_F(UpdateDialog, FeatureLinesStackFromTheTopWithoutOverlap) {
         const NSRect frame = document->frame();
         EXPECT_EQ(frame.origin, NSMakePoint(0, 0));
         EXPECT_EQ(frame.size.width, 446);
+        if (c.height > 0) {
+            EXPECT_EQ(frame.size.height, c.height);
+        }
         auto fields = lines(*dialog);
         ASSERT_EQ(fields.size(), c.prefixes.size());
-        if (fields.empty()) {
-            EXPECT_EQ(frame.size.height, 260) << "an empty list is 260 points high";
-            continue;
-        }
+        if (fields.empty()) continue;
         double top = frame.size.height;
         for (std::size_t i = 0; i < fields.size(); ++i) {
             SCOPED_TRACE(i);
@@ -342,10 +362,11 @@ TEST_F(UpdateDialog, FeatureLinesStackFromTheTopWithoutOverlap) {
             EXPECT_NEAR(colour->blueComponent(), 240 / 255.0, 1e-6);
         }
         EXPECT_GE(top, 0) << "every line lies inside the list";
-        if (std::string(c.name) == "three short lines") {
-            EXPECT_EQ(frame.size.height, 260);
-            for (std::size_t i = 0; i < 3; ++i)
-                EXPECT_EQ(fields[i]->frame(), NSMakeRect(0, 260 - 25.0 * (i + 1), 446, 25));
+        if (c.height > 0) {
+            // Short lines are 25 points high, the first at the top of the list.
+            for (std::size_t i = 0; i < fields.size(); ++i)
+                EXPECT_EQ(fields[i]->frame(), NSMakeRect(0, c.height - 25.0 * (i + 1), 446, 25))
+                    << i;
         }
         if (std::string(c.name) == "a long first line") {
             EXPECT_GT(fields[0]->frame().size.height, 25) << "it wraps at 400 points";

@@ -101,7 +101,7 @@ TEST_F(UpdateChecks, AutomaticCheckRunsOncePerInstallation) {
         "http://127.0.0.1:" + std::to_string(platform::testing::refusedLoopbackPort()) + "/";
     struct Case {
         const char* name;
-        std::optional<std::string> stamp;  // "upDataTimeStr" before; nullopt: missing
+        std::optional<std::string> stamp;  // "upDataTimeStr" before, as XML; nullopt: missing
         std::string body;
         const char* status;
         const char* probe;  // "" probes the update server itself
@@ -111,9 +111,13 @@ TEST_F(UpdateChecks, AutomaticCheckRunsOncePerInstallation) {
     const std::string newer = description(integer(120), str("5.7"), {{"1", str("New")}});
     const Case cases[] = {
         {"never ran", std::nullopt, newer, "200 OK", "", true, true},
-        {"a blank stamp", " ", newer, "200 OK", "", true, true},
-        {"an empty stamp", "", newer, "200 OK", "", true, true},
-        {"ran before", "2024-03-01 09:30:00", newer, "200 OK", "", false, false},
+        {"a blank stamp", str(" "), newer, "200 OK", "", true, true},
+        {"an empty stamp", str(""), newer, "200 OK", "", true, true},
+        {"ran before", str("2024-03-01 09:30:00"), newer, "200 OK", "", false, false},
+        // A stamp of another type was written all the same: the check has run.
+        {"a date stamp", "<date>2024-03-01T09:30:00Z</date>", newer, "200 OK", "", false, false},
+        {"a number stamp", integer(0), newer, "200 OK", "", false, false},
+        {"an empty list as stamp", "<array/>", newer, "200 OK", "", false, false},
         {"equal builds", std::nullopt, description(integer(100), str("1.0")), "200 OK", "", false,
          true},
         {"failed fetch", std::nullopt, newer, "404 Not Found", "", false, true},
@@ -124,12 +128,13 @@ TEST_F(UpdateChecks, AutomaticCheckRunsOncePerInstallation) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeSettings(server.url("/update.plist"), integer(100),
-                      c.stamp ? "<key>upDataTimeStr</key>" + str(*c.stamp) : "");
+                      c.stamp ? "<key>upDataTimeStr</key>" + *c.stamp : "");
         server.serve("/update.plist", c.body, c.status);
         TCPublicUtilities::setHomePageURL(c.probe);
         NSUserDefaults::resetStandardUserDefaults();
         NSUserDefaults::standardUserDefaults()->removeObjectForKey("Participate");
         const auto before = server.requests().size();
+        const std::optional<PlistValue> settingsBefore = SettingsFile::load();
         auto delegate = std::make_shared<ZRAppDelegate>();
 
         auto sighting = watching(*delegate, [&] { delegate->checkUpdata(); });
@@ -148,7 +153,8 @@ TEST_F(UpdateChecks, AutomaticCheckRunsOncePerInstallation) {
             EXPECT_TRUE(NSUserDefaults::standardUserDefaults()->boolForKey("Participate"));
             EXPECT_GE(server.requests().size(), before + 1);
         } else {
-            EXPECT_EQ(stamp, c.stamp);
+            ASSERT_TRUE(settingsBefore);
+            EXPECT_EQ(SettingsFile::load(), settingsBefore) << "the stamp stays as it was";
             EXPECT_FALSE(NSUserDefaults::standardUserDefaults()->boolForKey("Participate"));
             EXPECT_EQ(server.requests().size(), before) << "nothing was fetched";
         }

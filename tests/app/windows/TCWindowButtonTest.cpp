@@ -1,7 +1,8 @@
 // Catches window-button groups that are not shared by identifier, count below zero, post for
 // changes that did not happen (or stay silent for ones that did), and window buttons that
-// roll over alone or while disabled, ignore the window's key state, stay visible in full
-// screen, track without their 4-point margin or keep listening to a group they left.
+// roll over alone or while disabled, ignore the window's key state, show another image than
+// the active one when enabled, stay visible in full screen, keep a capture through a resize of
+// the window, track without their 4-point margin or keep listening to a group they left.
 #include "windows/TCWindowButton.h"
 
 #include <gtest/gtest.h>
@@ -169,11 +170,14 @@ TEST_F(WindowButtons, ImageFollowsKeyStateAndEnabledState) {
     EXPECT_EQ(shown(), "nnn");
     buttons[1]->setEnabled(false);
     EXPECT_EQ(shown(), "nin");
-    // Enabled again in a background window: the not-key image, not the key window's.
+    // Enabled again in a background window: the active image until the key state changes.
     buttons[1]->setEnabled(true);
-    EXPECT_EQ(shown(), "nnn");
+    EXPECT_EQ(shown(), "nan");
     window->makeKeyWindow();
     EXPECT_EQ(shown(), "aaa");
+    other->makeKeyAndOrderFront();
+    EXPECT_EQ(shown(), "nnn");
+    window->makeKeyWindow();
     // Drawn as shown: the pixel under the first button is the active image's red.
     EXPECT_TRUE(near(at(26, 46), 255, 0, 0));
 }
@@ -240,10 +244,16 @@ TEST_F(WindowButtons, FullScreenHidesAndClearsTheGroup) {
 }
 
 TEST_F(WindowButtons, EndOfLiveResizeClearsTheGroup) {
-    moveTo(centreOf(0));
-    buttons[0]->viewDidEndLiveResize();
-    EXPECT_EQ(buttons[0]->group()->numberOfCaptures(), 0);
-    EXPECT_EQ(shown(), "aaa");
+    // The window moves under the pointer: the exit it would have seen never comes.
+    for (const char* resize : {"zoom", "unzoom"}) {
+        SCOPED_TRACE(resize);
+        moveTo(centreOf(0));
+        ASSERT_EQ(buttons[0]->group()->numberOfCaptures(), 1);
+        window->zoom(nullptr);
+        EXPECT_EQ(buttons[0]->group()->numberOfCaptures(), 0);
+        EXPECT_EQ(shown(), "aaa");
+        moveTo(NSMakePoint(150, 90));
+    }
 }
 
 TEST_F(WindowButtons, ListensOnlyToItsWindowAndItsGroup) {

@@ -1,7 +1,7 @@
 // Catches window-button strips whose hover lights only their own buttons, whose buttons miss a
-// main-window change or keep a pressed flag after the click, whose close skips the delegate or
-// tells it after the window is gone, and whose minimise and zoom buttons do not reach the
-// window.
+// main-window change, keep a pressed flag after the click or take their hover flag back before
+// the release reaches them, whose close skips the delegate or tells it after the window is
+// gone, and whose minimise and zoom buttons do not reach the window.
 #include "windows/TabBarView.h"
 
 #include <gtest/gtest.h>
@@ -186,15 +186,27 @@ TEST_F(Strips, MainWindowChangesSetEveryButton) {
     third->orderOut();
 }
 
-TEST_F(Strips, ClickEndsThePressAndKeepsTheHover) {
+TEST_F(Strips, ClickEndsThePressAndLeavesTheHoverOffUntilMouseUp) {
     window->makeKeyAndOrderFront();
     auto* zoom = strip->zoomButton();
     moveTo(NSMakePoint(52, 78));
     ASSERT_TRUE(zoom->hoverState());
     click(NSMakePoint(52, 78));
     EXPECT_FALSE(zoom->pressedState());
+    EXPECT_FALSE(zoom->hoverState());
+    EXPECT_EQ(zoom->image(), zoom->hover()) << "the press changes no image";
+    // Main again while the pointer is still over the strip: the clicked button alone shows
+    // its active image.
+    other->makeKeyAndOrderFront();
+    window->makeKeyAndOrderFront();
+    EXPECT_EQ(shown(), "hhahhh");
+    auto up = NSEvent::mouseEventWithType(NSEventTypeLeftMouseUp, NSMakePoint(52, 78), 0, 0,
+                                          window.get());
+    zoom->mouseUp(*up);
     EXPECT_TRUE(zoom->hoverState());
-    EXPECT_EQ(zoom->image(), zoom->hover());
+    other->makeKeyAndOrderFront();
+    window->makeKeyAndOrderFront();
+    EXPECT_EQ(shown(), "hhhhhh");
 }
 
 TEST_F(Strips, ZoomAndMinimiseReachTheWindow) {

@@ -1,12 +1,14 @@
 // Catches views that miss or misorder their move hooks, keep a window pointer after leaving it,
-// and windows that keep a freed delegate.
+// or do not hear of a resize that the user makes, and windows that keep a freed delegate.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/appkit/NSView.h"
 #include "platform/appkit/NSWindow.h"
+#include "platform/foundation/NSNotificationCenter.h"
 
 namespace {
 
@@ -25,6 +27,8 @@ class HookView : public NSView {
     void viewDidMoveToWindow() override { note(window() ? "didWindow" : "didNoWindow"); }
     void viewWillMoveToSuperview(NSView* s) override { note(s ? "willSuper" : "willNoSuper"); }
     void viewDidMoveToSuperview() override { note(superview() ? "didSuper" : "didNoSuper"); }
+    void viewWillStartLiveResize() override { note(inLiveResize() ? "willLive" : "willNotLive"); }
+    void viewDidEndLiveResize() override { note(inLiveResize() ? "didLive" : "didNotLive"); }
 
   private:
     void note(const char* what) { log_->push_back(name_ + ":" + what); }
@@ -51,6 +55,49 @@ TEST(ViewWindowHooks, AddingAndRemovingReachTheWholeSubtreeInOrder) {
     EXPECT_EQ(log, (Log{"parent:willNoSuper", "parent:willNoWindow", "child:willNoWindow",
                         "child:didNoWindow", "parent:didNoWindow", "parent:didNoSuper"}));
     EXPECT_EQ(child->window(), nullptr);
+}
+
+TEST(ViewWindowHooks, ResizesTheUserMakesAreLiveForEveryViewOfTheWindow) {
+    Log log;
+    auto window = NSWindow::make(NSMakeRect(100, 100, 200, 100));
+    auto parent = HookView::make("parent", log);
+    auto child = HookView::make("child", log);
+    parent->addSubview(child);
+    window->contentView()->addSubview(parent);
+    window->orderFront();
+    auto& center = NSNotificationCenter::defaultCenter();
+    auto token = center.addObserverForName(
+        NSWindowDidResizeNotification, window.get(), [&](const NSNotification&) {
+            log.push_back(window->inLiveResize() && parent->inLiveResize() ? "resize:live"
+                                                                           : "resize:notLive");
+        });
+    log.clear();
+    // Live from the first message on; over by the last.
+    const Log live{"parent:willLive", "child:willLive", "resize:live", "parent:didNotLive",
+                   "child:didNotLive"};
+    struct Case {
+        const char* what;
+        std::function<void()> resize;
+        Log heard;
+    };
+    const Case cases[] = {
+        {"zoom", [&] { window->zoom(nullptr); }, live},
+        {"unzoom", [&] { window->zoom(nullptr); }, live},
+        {"full screen", [&] { window->toggleFullScreen(nullptr); }, live},
+        {"back from full screen", [&] { window->toggleFullScreen(nullptr); }, live},
+        {"a frame set by the program",
+         [&] { window->setFrame(NSMakeRect(0, 0, 300, 150), true); },
+         {"resize:notLive"}},
+    };
+    for (const Case& c : cases) {
+        const NSRect before = window->frame();
+        c.resize();
+        EXPECT_NE(window->frame(), before) << c.what;
+        EXPECT_EQ(log, c.heard) << c.what;
+        EXPECT_FALSE(window->inLiveResize()) << c.what;
+        log.clear();
+    }
+    center.removeObserver(token);
 }
 
 TEST(ViewWindowHooks, FreedWindowAndDelegateLeaveNothingDangling) {
