@@ -88,8 +88,12 @@ Ref<ZRTreeNode> LanguageScanner::applicationNode(const NSBundle& bundle) {
         leaf->setEntryRecord(platform::recordEntryAtPath(folder));
         leaf->setFaterNode(application);
         const FSRef ref = fsref(folder);
-        const std::uint64_t bytes = AMPublicUtilities::sizeOfFileRef(&ref);
+        bool complete = true;
+        const std::uint64_t bytes = AMPublicUtilities::sizeOfFileRef(&ref, &complete);
         leaf->setSize(AMPublicUtilities::convertVolSpace(bytes));
+        // A size text has no form for "at least": what could be read is shown, and logged short.
+        if (!complete)
+            NSLog("Part of %@ could not be read: its size is at least %@", folder, leaf->size());
         total += bytes;
         leaf->setImage(languageImage(code));
         application->children().push_back(leaf);
