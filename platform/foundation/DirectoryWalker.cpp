@@ -48,7 +48,7 @@ int DirectoryWalker::openChild(int dirfd, const char* name) {
         DescriptorBudget::takeAnyway();
     }
     for (;;) {
-        const int fd = SubfolderOpener::open(dirfd, name);
+        const int fd = opener_.open(dirfd, name);
         if (fd >= 0) return fd;
         if (isShortage(-fd) && closeOldest()) {
             // The limit is lower than we assumed (or others hold descriptors): hold fewer.
@@ -96,7 +96,7 @@ int DirectoryWalker::reopen(std::size_t depth) {
     int current = levels_[0].fd;
     for (std::size_t i = 1; i <= depth; ++i) {
         const Level& parent = levels_[i - 1];
-        const int child = SubfolderOpener::open(current, parent.listing.name(parent.next - 1));
+        const int child = opener_.open(current, parent.listing.name(parent.next - 1));
         if (current != levels_[0].fd) close(current);
         if (child < 0) return -child;
         current = child;
@@ -132,6 +132,7 @@ void DirectoryWalker::closeAll() {
 bool DirectoryWalker::walk(int rootfd) {
     error_ = 0;
     budget_ = DescriptorBudget::limit();
+    opener_ = SubfolderOpener(rootfd);
     depth_ = 0;
     oldestOpen_ = 1;
     if (levels_.empty()) levels_.emplace_back();

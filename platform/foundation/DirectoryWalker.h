@@ -16,8 +16,9 @@
 // close the walk fails with that error (error()), as it does when climbing back needs a
 // descriptor it cannot get; no visitor is told.
 //
-// A folder something is mounted on is not entered (SubfolderOpener): it goes to failed() with
-// EXDEV, so that a walk stays on the file system it started on.
+// A folder something is mounted on, or on another device than the root, is not entered
+// (SubfolderOpener): it goes to failed() with EXDEV, so that a walk stays on the file system it
+// started on.
 
 #include <sys/types.h>
 
@@ -25,6 +26,7 @@
 #include <deque>
 
 #include "platform/foundation/DirectoryListing.h"
+#include "platform/foundation/SubfolderOpener.h"
 
 namespace platform::detail {
 
@@ -41,7 +43,7 @@ class DirectoryWalker {
         /// An entry of the folder open as `dirfd`; `type` is its d_type (DT_UNKNOWN when the file
         /// system does not say). Descend enters it; an entry that is not a real folder (a link, a
         /// file) fails to open and is reported to failed() with ENOTDIR or ELOOP, a folder
-        /// something is mounted on with EXDEV.
+        /// something is mounted on (or on another device) with EXDEV.
         virtual Step entry(int dirfd, const char* name, unsigned char type) = 0;
         /// The folder `name` of `dirfd`, entered earlier, has been walked completely and closed.
         virtual Step leave(int /*dirfd*/, const char* /*name*/) { return Step::Next; }
@@ -87,7 +89,8 @@ class DirectoryWalker {
 
     Visitor& visitor_;
     std::size_t maxOpen_;
-    long budget_ = 0;  // of the process's walks (DescriptorBudget), read at each walk
+    long budget_ = 0;         // of the process's walks (DescriptorBudget), read at each walk
+    SubfolderOpener opener_;  // keeping to the device and mounts of the walk's root
     DirectoryListing::Buffer buffer_;
     std::deque<Level> levels_;  // stable references while the stack grows
     std::size_t depth_ = 0;

@@ -153,7 +153,7 @@ EntryRemoval RecordedEntry::remove() {
                                : outcome(EntryRemovalStatus::kFailed, errno);
     }
 
-    const int folder = detail::SubfolderOpener::open(parent_, name);
+    const int folder = detail::SubfolderOpener().open(parent_, name);
     if (folder < 0) {
         const int error = -folder;
         if (error == ENOENT) return outcome(EntryRemovalStatus::kGone);

@@ -72,6 +72,7 @@ class Walk {
         root_ = &nodes_.emplace_back(nullptr, std::string(), rootfd, 0);
         // From the start, wherever an earlier reading of the caller's descriptor left it.
         lseek(rootfd, 0, SEEK_SET);
+        opener_ = SubfolderOpener(rootfd);
         Context* context = nullptr;
         {
             std::lock_guard lock(mutex_);
@@ -207,7 +208,7 @@ class Walk {
                 finish(context, parent);
                 return;
             }
-            const int fd = SubfolderOpener::open(parent->fd, node->name.c_str());
+            const int fd = opener_.open(parent->fd, node->name.c_str());
             if (fd < 0) {
                 DescriptorBudget::give();
                 if (isShortage(-fd))
@@ -290,7 +291,7 @@ class Walk {
         if (stopped()) return;
         // The serial walk's root: one of the few descriptors a thread needs to go on at all.
         DescriptorBudget::takeAnyway();
-        const int fd = SubfolderOpener::open(parentfd, name);
+        const int fd = opener_.open(parentfd, name);
         if (fd < 0) {
             DescriptorBudget::give();
             if (isShortage(-fd))
@@ -343,6 +344,7 @@ class Walk {
     std::deque<Context> contexts_;  // one per thread taking part
     bool done_ = false;             // the root is finished
     Node* root_ = nullptr;
+    SubfolderOpener opener_;  // keeping to the device and mounts of the root
     int rootError_ = 0;
     std::atomic<bool> stopped_{false};
     std::atomic<bool> starved_{false};

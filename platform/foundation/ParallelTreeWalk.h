@@ -17,10 +17,11 @@
 // waits only when nothing is pending and some helper is running, so a walk started on a worker
 // never waits for a block still queued behind a full pool.
 //
-// A folder something is mounted on is not entered (failed() with EXDEV). When a folder cannot be
-// opened for lack of descriptors (EMFILE or ENFILE: the rest of the process holds them), the
-// walk stops as if a visitor had stopped it, closes every folder it holds and answers starved():
-// the caller goes on with a serial walk, which needs only a few.
+// A folder something is mounted on, or on another device than the root, is not entered
+// (failed() with EXDEV). When a folder cannot be opened for lack of descriptors (EMFILE or
+// ENFILE: the rest of the process holds them), the walk stops as if a visitor had stopped it,
+// closes every folder it holds and answers starved(): the caller goes on with a serial walk,
+// which needs only a few.
 
 #include <cstddef>
 #include <functional>

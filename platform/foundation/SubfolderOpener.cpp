@@ -41,26 +41,42 @@ bool onTheSameMount(int parent, int child) {
 
 }  // namespace
 
-int SubfolderOpener::open(int dirfd, const char* name) {
+SubfolderOpener::SubfolderOpener(int rootfd) {
+    struct stat st {};
+    if (fstat(rootfd, &st) == 0) device_ = st.st_dev;
+}
+
+int SubfolderOpener::open(int dirfd, const char* name) const {
     for (;;) {
         // EPERM too: a system-call filter may refuse openat2 that way.
         bool refused = false;
+        int fd = -1;
         if (!gNoOpenat2.load(std::memory_order_relaxed)) {
-            const int fd = openWithinMount(dirfd, name);
-            if (fd >= 0) return fd;
-            if (errno == EINTR) continue;
-            if (errno != ENOSYS && errno != EPERM) return -errno;
-            refused = true;
+            fd = openWithinMount(dirfd, name);
+            if (fd < 0) {
+                if (errno == EINTR) continue;
+                if (errno != ENOSYS && errno != EPERM) return -errno;
+                refused = true;
+            }
         }
-        const int fd = openat(dirfd, name, kDirFlags);
         if (fd < 0) {
-            if (errno == EINTR) continue;
-            return -errno;
+            fd = openat(dirfd, name, kDirFlags);
+            if (fd < 0) {
+                if (errno == EINTR) continue;
+                return -errno;
+            }
+            if (refused) gNoOpenat2.store(true, std::memory_order_relaxed);
+            if (!onTheSameMount(dirfd, fd)) {
+                ::close(fd);
+                return -EXDEV;
+            }
         }
-        if (refused) gNoOpenat2.store(true, std::memory_order_relaxed);
-        if (!onTheSameMount(dirfd, fd)) {
+        // One file system may hold others without a mount between them (subvolumes).
+        struct stat st {};
+        if (device_ && (fstat(fd, &st) != 0 || st.st_dev != *device_)) {
+            const int error = st.st_dev != 0 ? EXDEV : errno;
             ::close(fd);
-            return -EXDEV;
+            return -error;
         }
         return fd;
     }
