@@ -28,14 +28,14 @@ int openWithinMount(int dirfd, const char* name) {
 
 // Without openat2: the mount of the folder opened against its parent's, or at least the device.
 bool onTheSameMount(int parent, int child) {
-    struct statx a {
-    }, b{};
+    struct statx a {};
+    struct statx b {};
     if (statx(parent, "", AT_EMPTY_PATH, STATX_MNT_ID, &a) == 0 &&
         statx(child, "", AT_EMPTY_PATH, STATX_MNT_ID, &b) == 0 &&
         (a.stx_mask & b.stx_mask & STATX_MNT_ID))
         return a.stx_mnt_id == b.stx_mnt_id;
-    struct stat sa {
-    }, sb{};
+    struct stat sa {};
+    struct stat sb {};
     return fstat(parent, &sa) == 0 && fstat(child, &sb) == 0 && sa.st_dev == sb.st_dev;
 }
 
