@@ -71,9 +71,12 @@ std::uint64_t AMPublicUtilities::volSpaceFromString(const NSStringOpt& text) {
     return static_cast<std::uint64_t>(value);
 }
 
-std::uint64_t AMPublicUtilities::sizeOfFileRef(const FSRef* ref) {
+std::uint64_t AMPublicUtilities::sizeOfFileRef(const FSRef* ref, bool* complete) {
+    if (complete) *complete = true;
     if (!ref || ref->isZero()) return 0;
-    return treeLogicalSize(ref->path);
+    const TreeSize size = treeLogicalSize(ref->path);
+    if (complete) *complete = size.complete;
+    return size.bytes;
 }
 
 namespace {

@@ -19,8 +19,10 @@ class AMPublicUtilities {
     static std::string getSizeNoB(std::uint64_t bytes);
     /// The byte count of a size text ("KB", "MB", "GB", "TB"); anything else gives 0.
     static std::uint64_t volSpaceFromString(const NSStringOpt& text);
-    /// The logical size of every regular file at or below the reference; 0 for none.
-    static std::uint64_t sizeOfFileRef(const FSRef* ref);
+    /// The logical size of every regular file at or below the reference; 0 for none. With
+    /// `complete` given, it tells whether the whole tree could be read: when not, the count is
+    /// what could be (a lower bound), after a walk that ran short of descriptors was done again.
+    static std::uint64_t sizeOfFileRef(const FSRef* ref, bool* complete = nullptr);
 
     // The folders the catalogue walks for each kind of item, built afresh on every call; user
     // folders come before local ones, with the tilde expanded. Folders need not exist.

@@ -188,7 +188,14 @@ Ref<AMAppItem> RelatedAppFilesScanner::aConstructItem(const NSStringOpt& path, b
 
 std::string RelatedAppFilesScanner::getFileSizeItem(const NSStringOpt& path) {
     FSRef ref = fsref(path);
-    return AMPublicUtilities::convertVolSpace(AMPublicUtilities::sizeOfFileRef(&ref));
+    bool complete = true;
+    const std::string text =
+        AMPublicUtilities::convertVolSpace(AMPublicUtilities::sizeOfFileRef(&ref, &complete));
+    // A size text has no form for "at least": sums and sort orders read it back. What could be
+    // read is shown, and the log says it is short.
+    if (!complete)
+        NSLog("Part of %@ could not be read: its size is at least %@", path.value_or(""), text);
+    return text;
 }
 
 void RelatedAppFilesScanner::registerClass() {

@@ -16,9 +16,9 @@
 // against 2,000 serial walks (DirectoryWalker, one fstatat per non-folder entry, as the size walk
 // did before it was shared with workers).
 //
-// Exits 1 when the totals disagree, or (with --quick, where the tree is small and the machine
-// may be busy) when the walk takes more than 3x du or the small walks more than 3x the serial
-// ones; 2 on a setup failure. The generated tree is
+// Exits 1 when the totals disagree or the walk says it could not read the whole tree, or (with
+// --quick, where the tree is small and the machine may be busy) when the walk takes more than 3x
+// du or the small walks more than 3x the serial ones; 2 on a setup failure. The generated tree is
 // removed at the end.
 
 #include <dirent.h>
@@ -94,7 +94,13 @@ int main(int argc, char** argv) {
     const std::string q = bench::quoted(root);
     const std::string du8Command =
         bench::splitCommand("du -s --apparent-size -B1", root, 8) + " 2>/dev/null";
-    double tOurs = bench::bestOfThree([&] { return (ours = treeLogicalSize(root)), true; }, okOurs);
+    double tOurs = bench::bestOfThree(
+        [&] {
+            const TreeSize size = treeLogicalSize(root);
+            ours = size.bytes;
+            return size.complete;
+        },
+        okOurs);
     double tDu = bench::bestOfThree(
         [&] { return bench::sumOfCommand("du -s --apparent-size -B1 " + q, du); }, okDu);
     double tDu8 = bench::bestOfThree([&] { return bench::sumOfCommand(du8Command, du8); }, okDu8);
@@ -119,6 +125,9 @@ int main(int argc, char** argv) {
     if (!okDu || !okDu8 || !okFind || !okLinks) {
         std::fprintf(stderr, "du or find failed\n");
         status = 2;
+    } else if (!okOurs) {
+        std::fprintf(stderr, "INCOMPLETE: the walk could not read the whole tree\n");
+        status = 1;
     } else if (ours != findFiles + findLinks || ours != made.bytes) {
         std::fprintf(stderr, "MISMATCH: ours %llu, find files + links %llu, generated %llu\n",
                      static_cast<unsigned long long>(ours),
@@ -145,7 +154,7 @@ int main(int argc, char** argv) {
         double tSmall = bench::bestOfThree(
             [&] {
                 for (int i = 0; i < kWalks; ++i)
-                    smallOurs = treeLogicalSize(small);
+                    smallOurs = treeLogicalSize(small).bytes;
                 return true;
             },
             okSmall);

@@ -107,9 +107,13 @@ Ref<ZRTreeNode> LanguageScanner::applicationNode(const NSBundle& bundle,
         leaf->setFaterNode(application);
         // Measured where it is removed: the recorded entry, a link as the link.
         const FSRef ref = fsref(record->path());
-        const std::uint64_t bytes = AMPublicUtilities::sizeOfFileRef(&ref);
+        bool complete = true;
+        const std::uint64_t bytes = AMPublicUtilities::sizeOfFileRef(&ref, &complete);
         leaf->setEntryRecord(record);
         leaf->setSize(AMPublicUtilities::convertVolSpace(bytes));
+        // A size text has no form for "at least": what could be read is shown, and logged short.
+        if (!complete)
+            NSLog("Part of %@ could not be read: its size is at least %@", folder, leaf->size());
         total += bytes;
         leaf->setImage(languageImage(code));
         application->children().push_back(leaf);

@@ -8,11 +8,16 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/foundation/DescriptorBudget.h"
+#include "platform/foundation/SubfolderOpener.h"
+
 namespace platform::detail {
 
 namespace {
 
-constexpr int kDirFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+bool isShortage(int err) {
+    return err == EMFILE || err == ENFILE;
+}
 
 }  // namespace
 
@@ -35,18 +40,24 @@ int DirectoryWalker::list(Level& level) {
 }
 
 int DirectoryWalker::openChild(int dirfd, const char* name) {
+    // The level is counted before it is opened.
+    if (!DescriptorBudget::take(budget_)) {
+        // Past the budget an older level is closed for this one; when only the folder worked in
+        // is open, the two levels that a walk needs to go on at all are counted beyond it.
+        closeOldest();
+        DescriptorBudget::takeAnyway();
+    }
     for (;;) {
-        int fd = openat(dirfd, name, kDirFlags);
+        const int fd = opener_.open(dirfd, name);
         if (fd >= 0) return fd;
-        int err = errno;
-        if (err == EINTR) continue;
-        if ((err == EMFILE || err == ENFILE) && closeOldest()) {
+        if (isShortage(-fd) && closeOldest()) {
             // The limit is lower than we assumed (or others hold descriptors): hold fewer.
             std::size_t open = depth_ >= oldestOpen_ ? depth_ - oldestOpen_ + 2 : 1;
             maxOpen_ = std::max<std::size_t>(2, std::min(maxOpen_, open));
             continue;
         }
-        return -err;
+        DescriptorBudget::give();
+        return fd;
     }
 }
 
@@ -73,29 +84,39 @@ int DirectoryWalker::reopen(std::size_t depth) {
         struct stat st {};
         if (fstat(fd, &st) == 0 && st.st_ino == level.ino && st.st_dev == level.dev &&
             level.ino != 0) {
-            level.fd = fd;
-            level.owned = true;
+            hold(level, fd);
             return 0;
         }
         close(fd);
+    } else if (isShortage(errno)) {
+        return errno;
     }
-    // The branch moved: follow the recorded names down from the root, refusing links.
+    // The branch moved: follow the recorded names down from the root, refusing links and
+    // mounts.
     int current = levels_[0].fd;
     for (std::size_t i = 1; i <= depth; ++i) {
         const Level& parent = levels_[i - 1];
-        int child = openat(current, parent.listing.name(parent.next - 1), kDirFlags);
-        int err = errno;
+        const int child = opener_.open(current, parent.listing.name(parent.next - 1));
         if (current != levels_[0].fd) close(current);
-        if (child < 0) return err;
+        if (child < 0) return -child;
         current = child;
     }
-    level.fd = current;
-    level.owned = true;
+    hold(level, current);
     return 0;
 }
 
+void DirectoryWalker::hold(Level& level, int fd) {
+    // Needed to climb on: counted beyond the budget if need be (the child is closed next).
+    DescriptorBudget::takeAnyway();
+    level.fd = fd;
+    level.owned = true;
+}
+
 void DirectoryWalker::closeLevel(Level& level) {
-    if (level.owned && level.fd >= 0) close(level.fd);
+    if (level.owned && level.fd >= 0) {
+        close(level.fd);
+        DescriptorBudget::give();
+    }
     level.fd = -1;
     level.owned = false;
 }
@@ -110,11 +131,15 @@ void DirectoryWalker::closeAll() {
 
 bool DirectoryWalker::walk(int rootfd) {
     error_ = 0;
+    budget_ = DescriptorBudget::limit();
+    opener_ = SubfolderOpener(rootfd);
     depth_ = 0;
     oldestOpen_ = 1;
     if (levels_.empty()) levels_.emplace_back();
     levels_[0].fd = rootfd;
     levels_[0].owned = false;
+    // From the start, wherever an earlier reading of the caller's descriptor left it.
+    lseek(rootfd, 0, SEEK_SET);
     if (int err = list(levels_[0])) {
         error_ = err;
         closeAll();
@@ -150,6 +175,12 @@ bool DirectoryWalker::walk(int rootfd) {
         if (step == Step::Descend) {
             int fd = openChild(top.fd, name);
             int err = fd < 0 ? -fd : 0;
+            if (isShortage(err)) {
+                // Nothing of this walk's own is left to close: the shortage is the walk's.
+                error_ = err;
+                closeAll();
+                return false;
+            }
             if (fd >= 0) {
                 if (levels_.size() <= depth_ + 1) levels_.emplace_back();
                 Level& child = levels_[depth_ + 1];

@@ -11,6 +11,7 @@
 
 #include "platform/foundation/DirectoryWalker.h"
 #include "platform/foundation/ParallelTreeWalk.h"
+#include "platform/foundation/SubfolderOpener.h"
 
 namespace platform {
 
@@ -152,11 +153,14 @@ EntryRemoval RecordedEntry::remove() {
                                : outcome(EntryRemovalStatus::kFailed, errno);
     }
 
-    const int folder = ::openat(parent_, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int folder = detail::SubfolderOpener().open(parent_, name);
     if (folder < 0) {
-        const int error = errno;
+        const int error = -folder;
         if (error == ENOENT) return outcome(EntryRemovalStatus::kGone);
         if (error == ELOOP || error == ENOTDIR) return outcome(EntryRemovalStatus::kChanged);
+        // Something is mounted on it: emptying it would empty that file system, and the mount
+        // point itself cannot go.
+        if (error == EXDEV) return outcome(EntryRemovalStatus::kFailed, EBUSY);
         return outcome(EntryRemovalStatus::kFailed, error);
     }
     struct stat st {};
@@ -191,6 +195,16 @@ int removeFolderContents(int folder) {
     if (walk.walk(folder)) return 0;
     for (const RemoveVisitor& visitor : visitors)
         if (visitor.error) return visitor.error;
+    if (walk.starved()) {
+        // Short of descriptors, with everything the walk held closed: one thread goes on through
+        // what is left (what was removed stays removed), retrying the folders that could not be
+        // opened.
+        RemoveVisitor serial;
+        DirectoryWalker walker(serial);
+        if (walker.walk(folder)) return 0;
+        if (serial.error) return serial.error;
+        return walker.error() ? walker.error() : EIO;
+    }
     return walk.error() ? walk.error() : EIO;  // stopped without a reason: never a success
 }
 

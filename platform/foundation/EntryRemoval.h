@@ -65,7 +65,9 @@ class RecordedEntry {
     /// Removes the entry (a folder with everything in it), checking its identity once more
     /// just before: kRemoved, kGone when it vanished meanwhile, kChanged when it is another
     /// object now (nothing removed), kFailed with the errno of the first failure (what was
-    /// removed inside a folder stays removed).
+    /// removed inside a folder stays removed). A folder that something is mounted on is kept
+    /// whole (kFailed, EBUSY), and one holding such a folder is removed up to it (kFailed,
+    /// EXDEV).
     EntryRemoval remove();
 
   private:
@@ -85,10 +87,12 @@ EntryRemoval removeRecordedEntry(const FileEntryRecord& record);
 
 namespace detail {
 /// Removes everything inside the folder open (for reading) as `folder`, through descriptors,
-/// never following a link (links are removed as links) nor leaving the tree; a large tree is
-/// shared with idle workers of the global queue (ParallelTreeWalk), each folder removed once
-/// empty. A failure stops the work as soon as practical; answers 0 or the errno of a failure
-/// (entries that vanished meanwhile are no failure; what was removed stays removed).
+/// never following a link (links are removed as links) nor leaving the tree or its file system
+/// (a folder something is mounted on is a failure, EXDEV, and stays with what is above it); a
+/// large tree is shared with idle workers of the global queue (ParallelTreeWalk), each folder
+/// removed once empty, and finished by one thread when descriptors run short. A failure stops
+/// the work as soon as practical; answers 0 or the errno of a failure (entries that vanished
+/// meanwhile are no failure; what was removed stays removed).
 int removeFolderContents(int folder);
 }  // namespace detail
 

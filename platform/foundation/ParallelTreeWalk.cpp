@@ -1,7 +1,5 @@
 #include "platform/foundation/ParallelTreeWalk.h"
 
-#include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/DescriptorBudget.h"
 #include "platform/foundation/DirectoryListing.h"
 #include "platform/foundation/FanOut.h"
+#include "platform/foundation/SubfolderOpener.h"
 #include "platform/foundation/WorkerPool.h"
 
 namespace platform::detail {
@@ -25,42 +25,19 @@ namespace {
 using Step = DirectoryWalker::Step;
 using Visitor = DirectoryWalker::Visitor;
 
-constexpr int kDirFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 // Deeper folders are walked serially by the thread that reaches them: one branch alone never
 // takes much of the budget, and the recursion of overflow tasks stays shallow.
 constexpr unsigned kMaxTaskDepth = 32;
 // Pending tasks hold no descriptor, only a name; past this many, a thread walks on itself.
 constexpr std::size_t kMaxPending = 4096;
-// Open levels of each serial walk inside a parallel one.
+// Open levels of each serial walk inside a parallel one, at most.
 constexpr std::size_t kSerialLevels = 16;
 // Below this budget the process is short of descriptors: walk serially, as DirectoryWalker
 // copes with that by itself.
 constexpr long kMinBudget = 32;
 
-std::atomic<long> gDescriptors{0};
-
-// Read at each walk: the limit may have been lowered since (in a forked child, say).
-long descriptorBudget() {
-    struct rlimit limit {};
-    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 256;
-    return static_cast<long>(std::min<rlim_t>(limit.rlim_cur / 4, 256));
-}
-
-bool takeDescriptor(long budget) {
-    if (gDescriptors.fetch_add(1, std::memory_order_relaxed) < budget) return true;
-    gDescriptors.fetch_sub(1, std::memory_order_relaxed);
-    return false;
-}
-
-void giveDescriptor() {
-    gDescriptors.fetch_sub(1, std::memory_order_relaxed);
-}
-
-int openFolder(int dirfd, const char* name) {
-    for (;;) {
-        int fd = openat(dirfd, name, kDirFlags);
-        if (fd >= 0 || errno != EINTR) return fd >= 0 ? fd : -errno;
-    }
+bool isShortage(int err) {
+    return err == EMFILE || err == ENFILE;
 }
 
 // A folder found by the walk: pending, being read, or open while tasks beneath it run.
@@ -82,16 +59,20 @@ class Walk {
     Walk(const ParallelTreeWalk::VisitorFactory& factory, const ParallelTreeWalk::Options& options,
          long budget)
         : factory_(factory),
-          budget_(budget),
+          // Half for folders held open for tasks beneath them, half for the serial walks' levels.
+          folderBudget_(budget / 2),
           spreadAfter_(options.spreadAfterEntries),
           maxHelpers_(options.maxHelpers ? options.maxHelpers
                                          : std::max(1u, WorkerPool::shared().threads() - 1)),
           fanOut_([this] { help(); }, maxHelpers_) {}
 
-    // Drives the walk from the calling thread; answers the root's listing error or 0, and
-    // whether the walk got through.
-    bool run(int rootfd, int& error) {
+    // Drives the walk from the calling thread; answers the walk's own error or 0, whether it
+    // ran short of descriptors, and whether it got through.
+    bool run(int rootfd, int& error, bool& starved) {
         root_ = &nodes_.emplace_back(nullptr, std::string(), rootfd, 0);
+        // From the start, wherever an earlier reading of the caller's descriptor left it.
+        lseek(rootfd, 0, SEEK_SET);
+        opener_ = SubfolderOpener(rootfd);
         Context* context = nullptr;
         {
             std::lock_guard lock(mutex_);
@@ -112,7 +93,8 @@ class Walk {
         fanOut_.close();
         for (Node& node : nodes_)
             close(node);
-        error = rootError_;
+        starved = starved_.load(std::memory_order_relaxed);
+        error = starved ? shortage_.load(std::memory_order_relaxed) : rootError_;
         return done_ && !stopped();
     }
 
@@ -165,6 +147,14 @@ class Walk {
         if (step == Step::Stop) stop();
     }
 
+    // A folder could not be opened for lack of descriptors: every thread stops, and what the
+    // walk holds is closed as they return, for the caller to go on serially.
+    void starve(int err) {
+        shortage_.store(err, std::memory_order_relaxed);
+        starved_.store(true, std::memory_order_relaxed);
+        stop();
+    }
+
     // With mutex_ held.
     Context& join() { return contexts_.emplace_back(*this, factory_()); }
 
@@ -206,22 +196,25 @@ class Walk {
         ::close(node.fd);
         node.fd = -1;
         node.owned = false;
-        giveDescriptor();
+        DescriptorBudget::give();
     }
 
     // Reads one folder: entries to the visitor, its sub-folders to tasks.
     void process(Context& context, Node* node) {
         if (node != root_) {
             Node* parent = node->parent;
-            if (node->depth > kMaxTaskDepth || !takeDescriptor(budget_)) {
+            if (node->depth > kMaxTaskDepth || !DescriptorBudget::take(folderBudget_)) {
                 walkSerially(context, node);
                 finish(context, parent);
                 return;
             }
-            const int fd = openFolder(parent->fd, node->name.c_str());
+            const int fd = opener_.open(parent->fd, node->name.c_str());
             if (fd < 0) {
-                giveDescriptor();
-                if (!stopped()) report(context.visitor.failed(parent->fd, node->name.c_str(), -fd));
+                DescriptorBudget::give();
+                if (isShortage(-fd))
+                    starve(-fd);
+                else if (!stopped())
+                    report(context.visitor.failed(parent->fd, node->name.c_str(), -fd));
                 finish(context, parent);
                 return;
             }
@@ -296,15 +289,23 @@ class Walk {
         const int parentfd = node->parent->fd;
         const char* name = node->name.c_str();
         if (stopped()) return;
-        const int fd = openFolder(parentfd, name);
+        // The serial walk's root: one of the few descriptors a thread needs to go on at all.
+        DescriptorBudget::takeAnyway();
+        const int fd = opener_.open(parentfd, name);
         if (fd < 0) {
-            report(context.visitor.failed(parentfd, name, -fd));
+            DescriptorBudget::give();
+            if (isShortage(-fd))
+                starve(-fd);
+            else
+                report(context.visitor.failed(parentfd, name, -fd));
             return;
         }
         DirectoryWalker& walker = context.serial();
         const bool through = walker.walk(fd);
         const int error = walker.error();
         ::close(fd);
+        DescriptorBudget::give();
+        if (isShortage(error)) starve(error);
         if (stopped()) return;
         if (through)
             report(context.visitor.leave(parentfd, name));
@@ -332,7 +333,7 @@ class Walk {
     }
 
     const ParallelTreeWalk::VisitorFactory& factory_;
-    const long budget_;
+    const long folderBudget_;
     const std::size_t spreadAfter_;
     const unsigned maxHelpers_;
 
@@ -343,8 +344,11 @@ class Walk {
     std::deque<Context> contexts_;  // one per thread taking part
     bool done_ = false;             // the root is finished
     Node* root_ = nullptr;
+    SubfolderOpener opener_;  // keeping to the device and mounts of the root
     int rootError_ = 0;
     std::atomic<bool> stopped_{false};
+    std::atomic<bool> starved_{false};
+    std::atomic<int> shortage_{0};  // EMFILE or ENFILE, once starved_
     std::atomic<bool> spreading_{false};
     std::atomic<std::size_t> seen_{0};
     FanOut fanOut_;  // last: closed (its helpers gone) before the rest is destroyed
@@ -360,7 +364,8 @@ ParallelTreeWalk::ParallelTreeWalk(VisitorFactory factory, Options options)
 
 bool ParallelTreeWalk::walk(int rootfd) {
     error_ = 0;
-    const long budget = descriptorBudget();
+    starved_ = false;
+    const long budget = DescriptorBudget::limit();
     if (budget < kMinBudget) {
         DirectoryWalker walker(factory_());
         const bool through = walker.walk(rootfd);
@@ -368,11 +373,11 @@ bool ParallelTreeWalk::walk(int rootfd) {
         return through;
     }
     Walk walk(factory_, options_, budget);
-    return walk.run(rootfd, error_);
+    return walk.run(rootfd, error_, starved_);
 }
 
 long ParallelTreeWalk::descriptorsInUse() {
-    return gDescriptors.load(std::memory_order_relaxed);
+    return DescriptorBudget::inUse();
 }
 
 }  // namespace platform::detail

@@ -50,7 +50,7 @@ TEST(TreeSizeParallel, LargeTreesGiveTheSerialTotalsAndNeverFollowLinks) {
         ASSERT_TRUE(fixtures::makeTree(root, shape, made, outside));
         EXPECT_EQ(serialSize(root), made.bytes);
         for (int run = 0; run < 3; ++run)
-            EXPECT_EQ(treeLogicalSize(root), made.bytes) << "run " << run;
+            EXPECT_EQ(treeLogicalSize(root).bytes, made.bytes) << "run " << run;
     }
 }
 
@@ -70,11 +70,11 @@ TEST(TreeSizeParallel, UnreadableFoldersDeepInALargeTreeDropOnlyTheirOwnContents
     hidden += fixtures::bytesAt(middle);
     ASSERT_EQ(chmod(middle.c_str(), 0311), 0);  // searchable, not listable
 
-    auto measured =
-        fixtures::computeUnprivileged<std::uint64_t>([&] { return treeLogicalSize(root); });
+    auto measured = fixtures::computeUnprivileged<TreeSize>([&] { return treeLogicalSize(root); });
     if (!measured) GTEST_SKIP() << "cannot drop privileges";
     ASSERT_TRUE(*measured) << "the unprivileged walk reported no size";
-    EXPECT_EQ(**measured, made.bytes - hidden);
+    EXPECT_EQ((*measured)->bytes, made.bytes - hidden);
+    EXPECT_FALSE((*measured)->complete) << "an under-count given as the whole size";
 }
 
 }  // namespace

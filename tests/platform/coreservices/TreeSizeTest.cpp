@@ -112,7 +112,9 @@ TEST(TreeSizeFixtures, Table) {
     for (const Case& c : cases) {
         TempDir tmp;
         const std::string path = c.build(tmp.path());
-        EXPECT_EQ(treeLogicalSize(path), c.expected) << c.label;
+        const TreeSize size = treeLogicalSize(path);
+        EXPECT_EQ(size.bytes, c.expected) << c.label;
+        EXPECT_TRUE(size.complete) << c.label;
     }
 }
 
@@ -122,9 +124,9 @@ TEST(TreeSizeFixtures, RelativeToDescriptor) {
     ASSERT_TRUE(makeFile(tmp / "Contents/a", 17));
     int fd = open(tmp.path().c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(fd, 0);
-    EXPECT_EQ(treeLogicalSizeAt(fd, "Contents"), 17u);
-    EXPECT_EQ(treeLogicalSizeAt(fd, "absent"), 0u);
-    EXPECT_EQ(treeLogicalSizeAt(fd, nullptr), 0u);
+    EXPECT_EQ(treeLogicalSizeAt(fd, "Contents").bytes, 17u);
+    EXPECT_EQ(treeLogicalSizeAt(fd, "absent").bytes, 0u);
+    EXPECT_EQ(treeLogicalSizeAt(fd, nullptr).bytes, 0u);
     close(fd);
 }
 
@@ -146,11 +148,11 @@ TEST(TreeSizeFixtures, UnreadableSubfolderContributesNothingSiblingsCount) {
     ASSERT_EQ(chmod((t + "/locked").c_str(), 0000), 0);
     ASSERT_EQ(chmod((t + "/noSearch").c_str(), 0444), 0);
 
-    auto measured =
-        fixtures::computeUnprivileged<std::uint64_t>([&] { return treeLogicalSize(t); });
+    auto measured = fixtures::computeUnprivileged<TreeSize>([&] { return treeLogicalSize(t); });
     if (!measured) GTEST_SKIP() << "cannot drop privileges";
     ASSERT_TRUE(*measured) << "the unprivileged walk reported no size";
-    EXPECT_EQ(**measured, 111u);
+    EXPECT_EQ((*measured)->bytes, 111u);
+    EXPECT_FALSE((*measured)->complete) << "an under-count given as the whole size";
 }
 
 TEST(TreeSizeFixtures, DeepTreeWithFewDescriptors) {
@@ -175,14 +177,17 @@ TEST(TreeSizeFixtures, DeepTreeWithFewDescriptors) {
     }
     close(fd);
     const std::uint64_t expected = 3u * depth;
-    EXPECT_EQ(treeLogicalSize(tmp / "deep"), expected);
+    EXPECT_EQ(treeLogicalSize(tmp / "deep").bytes, expected);
 
-    auto lowLimit =
-        fixtures::runInChild([&] { return treeLogicalSize(tmp / "deep") == expected ? 0 : 1; },
-                             [] {
-                                 struct rlimit limit = {10, 10};
-                                 return setrlimit(RLIMIT_NOFILE, &limit) == 0;
-                             });
+    auto lowLimit = fixtures::runInChild(
+        [&] {
+            const TreeSize size = treeLogicalSize(tmp / "deep");
+            return size.bytes == expected && size.complete ? 0 : 1;
+        },
+        [] {
+            struct rlimit limit = {10, 10};
+            return setrlimit(RLIMIT_NOFILE, &limit) == 0;
+        });
     ASSERT_TRUE(lowLimit);
     EXPECT_EQ(*lowLimit, 0) << "with 10 descriptors";
 

@@ -239,10 +239,12 @@ TEST(ParallelTreeWalkTest, DescriptorsStayBounded) {
     fixtures::TempDir tmp;
     const std::string root = tmp.mkdir("root");
     fixtures::MadeTree made;
-    for (const char* top : {"bushy", "wide"})
+    for (const char* top : {"bushy", "wide", "deep"})
         ASSERT_EQ(mkdir((root + "/" + top).c_str(), 0755), 0);
     ASSERT_TRUE(fixtures::makeTree(root + "/bushy", fixtures::largeShapes()[2], made));
     ASSERT_TRUE(fixtures::makeTree(root + "/wide", fixtures::largeShapes()[0], made));
+    // Chains past the depth where tasks stop: serial walks, whose levels count too.
+    ASSERT_TRUE(fixtures::makeTree(root + "/deep", {"", 12, 70, 2, 1}, made));
     const long workers = static_cast<long>(WorkerPool::shared().threads()) + 1;
     const long before = static_cast<long>(openDescriptors());
     std::atomic<long> most{0}, mostHeld{0}, files{0};
@@ -260,15 +262,17 @@ TEST(ParallelTreeWalkTest, DescriptorsStayBounded) {
     };
     ASSERT_TRUE(walk.walk(root));
     EXPECT_GT(made.folders, 3000u) << "the tree must hold more folders than the bound";
-    EXPECT_LE(mostHeld.load(), 256);
-    // Open folders within the budget, and a serial walk's levels (and a listing) per thread.
-    EXPECT_LE(most.load(), 256 + workers * 18);
+    // Folders held for tasks and the serial walks' levels share the budget; past it, each
+    // thread holds only what it needs to go on: a serial walk's root, the folder it works in,
+    // the one it enters and, climbing back, its parent.
+    EXPECT_LE(mostHeld.load(), 256 + workers * 4);
+    EXPECT_LE(most.load(), 256 + workers * 5);
 
     // A lower limit: the same totals with the budget it allows (or serially, below it).
     for (rlim_t limit : {rlim_t{48}, rlim_t{200}}) {
         SCOPED_TRACE(limit);
         auto result =
-            fixtures::runInChild([&] { return treeLogicalSize(root) == made.bytes ? 0 : 1; },
+            fixtures::runInChild([&] { return treeLogicalSize(root).bytes == made.bytes ? 0 : 1; },
                                  [limit] {
                                      struct rlimit low = {limit, limit};
                                      return setrlimit(RLIMIT_NOFILE, &low) == 0;
@@ -318,7 +322,7 @@ TEST(ParallelTreeWalkTest, ManyWalksAtOnceOnAFullPoolFinish) {
                 removals[i] = platform::detail::removeFolderContents(fd);
                 close(fd);
             } else {
-                sizes[i] = treeLogicalSize(roots[i]);
+                sizes[i] = treeLogicalSize(roots[i]).bytes;
             }
         },
         60s);
@@ -357,7 +361,7 @@ TEST(ParallelTreeWalkTest, AWalkFinishesWhileEveryWorkerIsHeld) {
         ASSERT_TRUE(changed.wait_for(lock, 10s, [&] { return holding == workers; }));
     }
     // No helper can start: the calling thread does it all, and waits for nobody.
-    EXPECT_EQ(treeLogicalSize(root), made.bytes);
+    EXPECT_EQ(treeLogicalSize(root).bytes, made.bytes);
     {
         std::lock_guard lock(mutex);
         released = true;
