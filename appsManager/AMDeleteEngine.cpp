@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "platform/foundation/EntryRemoval.h"
@@ -27,6 +28,20 @@ AMDeleteEngine::~AMDeleteEngine() {
     freeAuthorization();
 }
 
+void AMDeleteEngine::beginList(std::vector<platform::FileEntryRecord> records) {
+    endList();
+    std::erase_if(records, [](const platform::FileEntryRecord& r) { return !r.isWellFormed(); });
+    reviewed_ = std::move(records);
+    inList_ = true;
+}
+
+void AMDeleteEngine::endList() {
+    freeAuthorization();
+    reviewed_.clear();
+    inList_ = false;
+    escalationRefused_ = false;
+}
+
 bool AMDeleteEngine::removeEntry(const std::string& path,
                                  const std::optional<platform::FileEntryRecord>& record,
                                  const Report& report) {
@@ -41,8 +56,18 @@ bool AMDeleteEngine::removeEntry(const std::string& path,
         report(false);
         return false;
     }
+    const bool ownList = !inList_;
+    if (ownList) beginList({*record});
+    bool removed = removeRecorded(path, *record, report);
+    if (ownList) endList();
+    return removed;
+}
+
+bool AMDeleteEngine::removeRecorded(const std::string& path,
+                                    const platform::FileEntryRecord& record, const Report& report) {
+    using platform::EntryRemovalStatus;
     std::unique_ptr<platform::RecordedEntry> entry;
-    platform::EntryRemoval found = platform::RecordedEntry::open(*record, &entry);
+    platform::EntryRemoval found = platform::RecordedEntry::open(record, &entry);
     // Nothing left to remove: no need to ask for a password for nothing.
     if (found.status == EntryRemovalStatus::kGone) {
         report(true);
@@ -54,36 +79,39 @@ bool AMDeleteEngine::removeEntry(const std::string& path,
         return false;
     };
     if (found.status == EntryRemovalStatus::kChanged) return changed();
+    int failure = found.error;
     if (entry) {
         // Only the owner can change a mode: the group and other bits would give it nothing.
         if (!entry->isDeletable()) entry->grantOwnerAccess();
         platform::EntryRemoval plain = entry->remove();
+        // Put back at once, on the object that was changed (it may live on through another
+        // hard link): nothing stays wider while the user is asked for a password, nor when the
+        // application ends meanwhile. The privileged removal does not need it.
+        entry->restoreMode();
+        entry.reset();
         if (plain.succeeded()) {
-            entry->restoreMode();  // the object may live on through another hard link
             report(true);
             return true;
         }
-        if (plain.status == EntryRemovalStatus::kChanged) {
-            entry->restoreMode();
-            return changed();
-        }
+        if (plain.status == EntryRemovalStatus::kChanged) return changed();
+        failure = plain.error;
     }
-    // The entry (or its parent) is held open meanwhile: the mode is put back on that object.
-    auto restoreMode = [&] {
-        if (entry) entry->restoreMode();
-    };
-    if (!allocAuthorization()) {
-        NSLog("Alloc authorization failed!!!");
-        restoreMode();
+    // Only what the user may not do is worth a password: rights do not bring descriptors,
+    // memory, or a busy or read-only file system back.
+    if (failure != EACCES && failure != EPERM) {
+        NSLog("Could not remove %@ (%s); not a matter of rights", path, std::strerror(failure));
         report(false);
         return false;
     }
-    if (authDeleteAtPath(*record)) {
-        restoreMode();
+    if (!allocAuthorization()) {
+        NSLog("Alloc authorization failed!!!");
+        report(false);
+        return false;
+    }
+    if (authDeleteAtPath(record)) {
         report(true);
         return true;
     }
-    restoreMode();
     report(false);
     NSLog("Clean file by authorization failed: %@", path);
     return false;
@@ -91,12 +119,21 @@ bool AMDeleteEngine::removeEntry(const std::string& path,
 
 bool AMDeleteEngine::allocAuthorization() {
     if (isValidAuth_) return true;
+    // One prompt per list: a dismissed or refused one is not asked again for the rest of it.
+    if (escalationRefused_) return false;
     isValidAuth_ = true;
     OSStatus status =
         AuthorizationCreate(nullptr, nullptr, kAuthorizationFlagDefaults, &authorizationRef_);
     if (status != errAuthorizationSuccess) {
         NSLog("Error Creating Initial Authorization: %d", status);
-        freeAuthorization();
+        refuseEscalation();
+        return false;
+    }
+    // The helper is started with the list and removes nothing else.
+    status = AuthorizationSetReviewedEntries(authorizationRef_, reviewed_);
+    if (status != errAuthorizationSuccess) {
+        NSLog("Set Reviewed Entries Unsuccessful: %d", status);
+        refuseEscalation();
         return false;
     }
     AuthorizationItem item = adminItem();
@@ -108,16 +145,21 @@ bool AMDeleteEngine::allocAuthorization() {
                                 nullptr);
     if (status != errAuthorizationSuccess) {
         NSLog("Copy Rights Unsuccessful: %d", status);
-        freeAuthorization();
+        refuseEscalation();
         return false;
     }
     status = AuthorizationMakeExternalForm(authorizationRef_, &authForm_);
     if (status != errAuthorizationSuccess) {
         NSLog("Make ExternalForm Unsuccessful: %d", status);
-        freeAuthorization();
+        refuseEscalation();
         return false;
     }
     return true;
+}
+
+void AMDeleteEngine::refuseEscalation() {
+    freeAuthorization();
+    escalationRefused_ = true;
 }
 
 void AMDeleteEngine::freeAuthorization() {

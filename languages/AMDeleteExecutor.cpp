@@ -19,13 +19,21 @@ void AMDeleteExecutor::executeDelete(const std::vector<Ref<ZRTreeNode>>& list) {
         trashFiles_ = list;
     }
     auto self = selfAs<AMDeleteExecutor>();
-    dispatch_async(dispatch_get_global_queue(0, 0), [self, list] {
-        std::lock_guard running(self->engine_.listLock());
-        for (const auto& entry : list)
-            self->removeTrahFile(entry);
-        // Rights are held for one list only: the privileged helper ends with it.
-        self->freeAuthorization();
-    });
+    dispatch_async(dispatch_get_global_queue(0, 0), [self, list] { self->removeList(list); });
+}
+
+void AMDeleteExecutor::removeList(const std::vector<Ref<ZRTreeNode>>& list) {
+    std::lock_guard running(engine_.listLock());
+    // The whole list is known before rights are obtained: the helper removes these and no
+    // others.
+    std::vector<platform::FileEntryRecord> records;
+    for (const auto& entry : list)
+        if (auto record = entry->entryRecord()) records.push_back(std::move(*record));
+    engine_.beginList(std::move(records));
+    for (const auto& entry : list)
+        removeTrahFile(entry);
+    // Rights are held for one list only: the privileged helper ends with it.
+    engine_.endList();
 }
 
 std::vector<Ref<ZRTreeNode>> AMDeleteExecutor::trashFiles() const {

@@ -22,17 +22,21 @@ class AMDeleteExecutor : public NSObject {
     void setDelegate(const WeakRef<DeleteExecutorDelegate>& delegate);
     Ref<DeleteExecutorDelegate> delegate() const;
 
-    /// Keeps a copy of `list` and queues the removal of every entry, in order, on the global
-    /// queue; returns at once. Every entry then gets exactly one report; the rights obtained
-    /// for the list are given up when it is done.
+    /// Keeps a copy of `list` and queues its removal (removeList) on the global queue; returns
+    /// at once.
     void executeDelete(const std::vector<Ref<ZRTreeNode>>& list);
+    /// Removes every entry of `list`, in order, on the calling thread: each gets exactly one
+    /// report. The records of the whole list are what administrator rights may remove; the
+    /// user is asked for them at most once, and they are given up when the list is done.
+    void removeList(const std::vector<Ref<ZRTreeNode>>& list);
     /// The list of the last executeDelete.
     std::vector<Ref<ZRTreeNode>> trashFiles() const;
 
     /// Removes one entry through the record made when it was found (an entry without one is
-    /// not removed) and reports the outcome; answers it.
+    /// not removed) and reports the outcome; answers it. Outside removeList, the entry is a
+    /// list of its own.
     bool removeTrahFile(const Ref<ZRTreeNode>& entry);
-    /// Obtains administrator rights once per executor.
+    /// Obtains administrator rights for the list being removed, asking at most once.
     bool allocAuthorization() { return engine_.allocAuthorization(); }
     /// A fresh reference to the held rights; the caller frees it.
     AuthorizationRef authorizationRef() { return engine_.authorizationRef(); }

@@ -128,7 +128,8 @@ bool RecordedEntry::changeModeOfSelf(mode_t mode) const {
 
 bool RecordedEntry::grantOwnerAccess() {
     if (S_ISLNK(mode_) || previousMode_) return false;
-    const mode_t wanted = (mode_ & 07777) | S_IRWXU;
+    // Search only for a folder: a file opened up for its removal is never made executable.
+    const mode_t wanted = (mode_ & 07777) | (S_ISDIR(mode_) ? S_IRWXU : (S_IRUSR | S_IWUSR));
     if (wanted == (mode_ & 07777) || !changeModeOfSelf(wanted)) return false;
     previousMode_ = mode_ & 07777;
     return true;

@@ -55,8 +55,9 @@ class RecordedEntry {
     /// the effective ids and, in a sticky parent, the effective user is root or owns the entry
     /// or the parent.
     bool isDeletable() const;
-    /// Gives the entry's owner read, write and search on it (never through a link; a link itself
-    /// is left alone), remembering the previous mode; true when the mode was changed.
+    /// Gives the entry's owner read and write on it, and search when it is a folder (never
+    /// execute on a file; never through a link, and a link itself is left alone), remembering
+    /// the previous mode; true when the mode was changed.
     bool grantOwnerAccess();
     /// Puts back the mode that grantOwnerAccess replaced, on the very object it changed
     /// (nothing when it changed none).

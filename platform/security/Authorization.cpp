@@ -13,11 +13,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/security/HelperProtocol.h"
 #include "platform/security/HelperSession.h"
+#include "platform/security/ReviewedEntries.h"
 
 namespace {
 
 using platform::detail::HelperSession;
+using platform::detail::ReviewedEntries;
 using Token = std::array<unsigned char, kAuthorizationExternalFormLength>;
 
 constexpr const char* kDefaultEscalationCommand = "/usr/bin/pkexec";
@@ -32,7 +35,15 @@ class AuthorizationState {
 
     const Token& token() const { return token_; }
 
-    /// Makes sure a live helper holds the rights, starting one if `flags` allow it.
+    /// Sets the reviewed entries, once.
+    OSStatus setReviewed(const std::vector<platform::FileEntryRecord>& records);
+    /// Asks for the entry of `record` on the reviewed list: true the first time it is on it.
+    bool claim(const platform::FileEntryRecord& record);
+    /// Whether claim would answer true now.
+    bool claimable(const platform::FileEntryRecord& record) const;
+
+    /// Makes sure a live helper holds the rights, starting one if `flags` allow it, with the
+    /// reviewed entries not asked for yet.
     OSStatus acquire(AuthorizationFlags flags);
     std::shared_ptr<HelperSession> session() const {
         std::lock_guard lock(mutex_);
@@ -51,6 +62,7 @@ class AuthorizationState {
     std::mutex acquireMutex_;  // one helper start at a time; held while one ends
     mutable std::mutex mutex_;
     std::shared_ptr<HelperSession> session_;
+    std::optional<ReviewedEntries> reviewed_;
 };
 
 struct Registry {
@@ -129,22 +141,52 @@ AuthorizationState::~AuthorizationState() {
     if (it != r.forms.end() && it->second.expired()) r.forms.erase(it);
 }
 
+OSStatus AuthorizationState::setReviewed(const std::vector<platform::FileEntryRecord>& records) {
+    if (records.empty()) return errAuthorizationInvalidSet;
+    std::size_t bytes = 0;
+    for (const platform::FileEntryRecord& record : records) {
+        if (!record.isWellFormed()) return errAuthorizationInvalidSet;
+        bytes += 28 + record.parent.size() + record.name.size();
+    }
+    // What the helper takes in its first frame.
+    if (bytes + 16 > platform::detail::helper::kMaxListFrameLength)
+        return errAuthorizationInvalidSet;
+    std::lock_guard lock(mutex_);
+    if (reviewed_) return errAuthorizationDenied;
+    reviewed_.emplace(records);
+    return errAuthorizationSuccess;
+}
+
+bool AuthorizationState::claim(const platform::FileEntryRecord& record) {
+    std::lock_guard lock(mutex_);
+    return reviewed_ && reviewed_->claim(record) == ReviewedEntries::Claim::kClaimed;
+}
+
+bool AuthorizationState::claimable(const platform::FileEntryRecord& record) const {
+    std::lock_guard lock(mutex_);
+    return reviewed_ && reviewed_->check(record) == ReviewedEntries::Claim::kClaimed;
+}
+
 OSStatus AuthorizationState::acquire(AuthorizationFlags flags) {
     std::lock_guard serial(acquireMutex_);
     std::shared_ptr<HelperSession> gone;
+    std::vector<platform::FileEntryRecord> remaining;
     {
         std::lock_guard lock(mutex_);
         if (session_ && session_->alive()) return errAuthorizationSuccess;
         gone = std::move(session_);
+        if (reviewed_) remaining = reviewed_->remaining();
     }
-    if (gone) gone->end();  // reaps a helper that died
+    if (gone) gone->end();  // reaps a helper that died, or that is done with its list
     if (!(flags & kAuthorizationFlagExtendRights)) return errAuthorizationDenied;
     if (!(flags & kAuthorizationFlagInteractionAllowed))
         return errAuthorizationInteractionNotAllowed;
+    // A helper with nothing to remove would be a prompt for nothing.
+    if (remaining.empty()) return errAuthorizationInvalidSet;
     std::string helper;
     if (!helperExecutable(&helper)) return errAuthorizationInternal;
     std::shared_ptr<HelperSession> started;
-    OSStatus status = HelperSession::start(escalationCommand(), helper, &started);
+    OSStatus status = HelperSession::start(escalationCommand(), helper, remaining, &started);
     if (status == errAuthorizationSuccess) {
         std::lock_guard lock(mutex_);
         session_ = std::move(started);
@@ -223,14 +265,18 @@ OSStatus removeEntry(AuthorizationRef authorization, const platform::FileEntryRe
     std::shared_ptr<AuthorizationState> state = lookUp(authorization);
     if (!state) return errAuthorizationInvalidRef;
     // Refused before anyone is asked for a password; the helper would refuse it too.
-    if (!record.isWellFormed()) return errAuthorizationToolExecuteFailure;
+    if (!record.isWellFormed() || !state->claimable(record))
+        return errAuthorizationToolExecuteFailure;
     if (runsAsRoot()) {
+        if (!state->claim(record)) return errAuthorizationToolExecuteFailure;
         *outcome = platform::removeRecordedEntry(record);
         return errAuthorizationSuccess;
     }
     OSStatus status =
         state->acquire(kAuthorizationFlagInteractionAllowed | kAuthorizationFlagExtendRights);
     if (status != errAuthorizationSuccess) return status;
+    // Claimed once the helper runs, so that a prompt that fails leaves the entry on the list.
+    if (!state->claim(record)) return errAuthorizationToolExecuteFailure;
     std::shared_ptr<HelperSession> session = state->session();
     return session ? session->remove(record, outcome) : errAuthorizationToolEnvironmentError;
 }
@@ -349,6 +395,13 @@ OSStatus AuthorizationRightGet(const char* rightName, void* rightDefinition) {
     if (std::strcmp(rightName, kAuthorizationRightExecute) != 0) return errAuthorizationDenied;
     if (rightDefinition) return errAuthorizationInvalidPointer;
     return errAuthorizationSuccess;
+}
+
+OSStatus AuthorizationSetReviewedEntries(AuthorizationRef authorization,
+                                         const std::vector<platform::FileEntryRecord>& records) {
+    std::shared_ptr<AuthorizationState> state = lookUp(authorization);
+    if (!state) return errAuthorizationInvalidRef;
+    return state->setReviewed(records);
 }
 
 OSStatus AuthorizationRemoveEntryWithPrivileges(AuthorizationRef authorization,

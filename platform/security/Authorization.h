@@ -11,12 +11,22 @@
 // /usr/bin/pkexec; the helper is this executable started again, whose main must therefore call
 // platform::runPrivilegedHelperIfRequested first (see PrivilegedHelper.h).
 //
+// The rights reach only the entries the user reviewed. Before rights are copied, the caller
+// gives the authorization the records of its list (AuthorizationSetReviewedEntries: a call of
+// this layer's own, since Authorization Services has no notion of what a right will be used
+// on, and its environment argument carries prompt details, not a list). The helper is started
+// with that list and removes only its entries, each at most once; the process that runs as
+// root keeps to the same rule. While a helper runs this process is not dumpable, so that no
+// other process of the user can reach its channel (NotDumpableHold.h), and the helper ends with
+// this process.
+//
 // Every function is thread-safe. An external form names an authorization of this process only.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/EntryRemoval.h"
 
@@ -81,11 +91,13 @@ OSStatus AuthorizationFree(AuthorizationRef authorization, AuthorizationFlags fl
 
 /// Obtains `rights` for `authorization`. Rights already held (or held by root) are granted at
 /// once. Otherwise: without kAuthorizationFlagExtendRights errAuthorizationDenied, without
-/// kAuthorizationFlagInteractionAllowed errAuthorizationInteractionNotAllowed; else the helper
-/// is started, which asks the user: errAuthorizationCanceled when dismissed,
-/// errAuthorizationDenied when refused or when no authentication is available. An unknown right
-/// is denied (left out with kAuthorizationFlagPartialRights). `authorizedRights`, when given,
-/// receives the granted set (free it with AuthorizationFreeItemSet). `environment` is ignored.
+/// kAuthorizationFlagInteractionAllowed errAuthorizationInteractionNotAllowed, without reviewed
+/// entries left to remove (AuthorizationSetReviewedEntries) errAuthorizationInvalidSet, all
+/// before anyone is asked; else the helper is started with the entries not asked for yet, and
+/// it asks the user: errAuthorizationCanceled when dismissed, errAuthorizationDenied when
+/// refused or when no authentication is available. An unknown right is denied (left out with
+/// kAuthorizationFlagPartialRights). `authorizedRights`, when given, receives the granted set
+/// (free it with AuthorizationFreeItemSet). `environment` is ignored.
 OSStatus AuthorizationCopyRights(AuthorizationRef authorization, const AuthorizationRights* rights,
                                  const AuthorizationEnvironment* environment,
                                  AuthorizationFlags flags, AuthorizationRights** authorizedRights);
@@ -107,12 +119,22 @@ OSStatus AuthorizationCreateFromExternalForm(const AuthorizationExternalForm* ex
 /// not published: `rightDefinition` must be null.
 OSStatus AuthorizationRightGet(const char* rightName, void* rightDefinition);
 
+/// Gives `authorization` (and every reference to it) the records of the entries the user
+/// reviewed: the only entries its rights will remove, each at most once (the same record twice
+/// counts once). Called once, before rights are copied (the helper is started with the list).
+/// errAuthorizationInvalidSet for an empty list or a malformed record (nothing is set),
+/// errAuthorizationDenied when a list was set already, errAuthorizationInvalidRef for an
+/// unknown reference.
+OSStatus AuthorizationSetReviewedEntries(AuthorizationRef authorization,
+                                         const std::vector<platform::FileEntryRecord>& records);
+
 /// Removes the entry of `record` as administrator, obtaining the right first if needed
 /// (interaction allowed): a process that runs as root removes it itself, any other asks its
 /// helper. The entry is found again beneath its recorded parent without following a link and
 /// removed only while it is the recorded object (EntryRemoval.h); `outcome` (not null) tells
 /// how that went. errAuthorizationToolEnvironmentError when the helper is gone,
-/// errAuthorizationToolExecuteFailure when it refused the request (a malformed record).
+/// errAuthorizationToolExecuteFailure when the request is refused, before anything is done: a
+/// malformed record, one that is not among the reviewed entries, or one asked for before.
 OSStatus AuthorizationRemoveEntryWithPrivileges(AuthorizationRef authorization,
                                                 const platform::FileEntryRecord& record,
                                                 platform::EntryRemoval* outcome);

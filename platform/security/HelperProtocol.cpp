@@ -59,8 +59,9 @@ std::optional<std::string> PayloadReader::bytes() {
     return s;
 }
 
-bool sendMessage(int socket, std::uint32_t type, std::string_view payload, int descriptor) {
-    if (payload.size() > kMaxFrameLength - sizeof(std::uint32_t)) return false;
+bool sendMessage(int socket, std::uint32_t type, std::string_view payload, int descriptor,
+                 std::uint32_t maxLength) {
+    if (payload.size() > maxLength - sizeof(std::uint32_t)) return false;
     std::string frame = PayloadWriter()
                             .u32(static_cast<std::uint32_t>(payload.size() + sizeof type))
                             .u32(type)
@@ -137,7 +138,8 @@ int receiveExactly(int socket, char* buffer, std::size_t length, std::vector<int
 
 }  // namespace
 
-ReceiveResult receiveMessage(int socket, Message* message, std::vector<int>* descriptors) {
+ReceiveResult receiveMessage(int socket, Message* message, std::vector<int>* descriptors,
+                             std::uint32_t maxLength) {
     char head[2 * sizeof(std::uint32_t)];
     int r = receiveExactly(socket, head, sizeof head, descriptors);
     if (r == 0) return ReceiveResult::kEnd;
@@ -145,8 +147,7 @@ ReceiveResult receiveMessage(int socket, Message* message, std::vector<int>* des
     PayloadReader reader(std::string_view(head, sizeof head));
     std::uint32_t length = *reader.u32();
     message->type = *reader.u32();
-    if (length < sizeof(std::uint32_t) || length > kMaxFrameLength)
-        return ReceiveResult::kMalformed;
+    if (length < sizeof(std::uint32_t) || length > maxLength) return ReceiveResult::kMalformed;
     message->payload.assign(length - sizeof(std::uint32_t), '\0');
     if (!message->payload.empty() &&
         receiveExactly(socket, message->payload.data(), message->payload.size(), descriptors) != 1)
@@ -154,32 +155,72 @@ ReceiveResult receiveMessage(int socket, Message* message, std::vector<int>* des
     return ReceiveResult::kMessage;
 }
 
-std::string encodeRemove(std::uint32_t id, const FileEntryRecord& record) {
-    return PayloadWriter()
-        .u32(id)
-        .u64(static_cast<std::uint64_t>(record.device))
+namespace {
+
+void writeRecord(PayloadWriter& w, const FileEntryRecord& record) {
+    w.u64(static_cast<std::uint64_t>(record.device))
         .u64(static_cast<std::uint64_t>(record.inode))
         .u32(static_cast<std::uint32_t>(record.type))
         .bytes(record.parent)
-        .bytes(record.name)
-        .data();
+        .bytes(record.name);
 }
 
-bool decodeRemove(std::string_view payload, std::uint32_t* id, FileEntryRecord* record) {
-    PayloadReader r(payload);
-    auto i = r.u32();
+bool readRecord(PayloadReader& r, FileEntryRecord* record) {
     auto device = r.u64();
     auto inode = r.u64();
     auto type = r.u32();
     auto parent = r.bytes();
     auto name = r.bytes();
-    if (!i || !device || !inode || !type || !parent || !name || !r.atEnd()) return false;
-    *id = *i;
+    if (!device || !inode || !type || !parent || !name) return false;
     record->device = static_cast<dev_t>(*device);
     record->inode = static_cast<ino_t>(*inode);
     record->type = static_cast<mode_t>(*type);
     record->parent = std::move(*parent);
     record->name = std::move(*name);
+    return true;
+}
+
+}  // namespace
+
+std::string encodeRemove(std::uint32_t id, const FileEntryRecord& record) {
+    PayloadWriter w;
+    w.u32(id);
+    writeRecord(w, record);
+    return w.data();
+}
+
+bool decodeRemove(std::string_view payload, std::uint32_t* id, FileEntryRecord* record) {
+    PayloadReader r(payload);
+    auto i = r.u32();
+    FileEntryRecord read;
+    if (!i || !readRecord(r, &read) || !r.atEnd()) return false;
+    *id = *i;
+    *record = std::move(read);
+    return true;
+}
+
+std::string encodeList(std::uint32_t pid, const std::vector<FileEntryRecord>& records) {
+    PayloadWriter w;
+    w.u32(pid).u32(static_cast<std::uint32_t>(records.size()));
+    for (const FileEntryRecord& record : records)
+        writeRecord(w, record);
+    return w.data();
+}
+
+bool decodeList(std::string_view payload, std::uint32_t* pid,
+                std::vector<FileEntryRecord>* records) {
+    PayloadReader r(payload);
+    auto p = r.u32();
+    auto count = r.u32();
+    // Each record takes at least 28 bytes: a count beyond that is a lie, not a reason to
+    // reserve memory.
+    if (!p || !count || *count > payload.size() / 28) return false;
+    std::vector<FileEntryRecord> read(*count);
+    for (FileEntryRecord& record : read)
+        if (!readRecord(r, &record) || !record.isWellFormed()) return false;
+    if (!r.atEnd()) return false;
+    *pid = *p;
+    *records = std::move(read);
     return true;
 }
 

@@ -29,7 +29,11 @@ int waitChild(pid_t pid) {
 }  // namespace
 
 OSStatus HelperSession::start(const std::string& escalation, const std::string& helperPath,
+                              const std::vector<FileEntryRecord>& records,
                               std::shared_ptr<HelperSession>* session) {
+    // Before the channel exists: no process of the user can reach it from then on.
+    NotDumpableHold hold;
+    if (!hold.ok()) return errAuthorizationInternal;
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
         return errAuthorizationInternal;
@@ -58,11 +62,26 @@ OSStatus HelperSession::start(const std::string& escalation, const std::string& 
         if (WIFEXITED(status) && WEXITSTATUS(status) == 127) return errAuthorizationDenied;
         return errAuthorizationInternal;
     }
-    session->reset(new HelperSession(ends[0], pid));
+
+    // The list it may serve, with the pid it checks against the channel and watches.
+    hp::Message accepted;
+    bool took = hp::sendMessage(ends[0], hp::kList,
+                                hp::encodeList(static_cast<std::uint32_t>(::getpid()), records), -1,
+                                hp::kMaxListFrameLength) &&
+                hp::receiveMessage(ends[0], &accepted, nullptr) == hp::ReceiveResult::kMessage &&
+                accepted.type == hp::kAccepted;
+    if (!took) {
+        ::close(ends[0]);
+        waitChild(pid);
+        NSLog("The privileged helper did not take the list of %zu entries", records.size());
+        return errAuthorizationInternal;
+    }
+    session->reset(new HelperSession(ends[0], pid, std::move(hold)));
     return errAuthorizationSuccess;
 }
 
-HelperSession::HelperSession(int channel, pid_t process) : channel_(channel), process_(process) {
+HelperSession::HelperSession(int channel, pid_t process, NotDumpableHold hold)
+    : channel_(channel), process_(process), notDumpable_(std::move(hold)) {
     reader_ = std::thread([this] { readReplies(); });
 }
 
@@ -133,6 +152,7 @@ void HelperSession::end() {
     if (reader_.joinable()) reader_.join();
     ::close(channel_);
     waitChild(process_);
+    notDumpable_.release();
 }
 
 }  // namespace platform::detail

@@ -1,8 +1,13 @@
 // Catches delete executors that lose, duplicate or reorder reports, report a failed removal as
-// done, remove what a path resolves to at deletion time instead of the entry that was found, ask
-// for a password for entries that are already gone or more than once per list, keep the
-// privileged helper after the list, or open an item up to everyone.
+// done, remove what a path resolves to at deletion time instead of the entry that was found, let
+// the helper remove what is not on the list, ask for a password for entries that are already
+// gone, for failures that are no matter of rights, or more than once per list (a dismissed or
+// refused prompt included), keep the privileged helper after the list, or leave an item opened
+// up (to everyone, to execution, or while the password is asked for).
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +17,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -20,8 +26,9 @@
 #include <thread>
 #include <vector>
 
-#include "languages/AMDeleteExecutor.h"
+#include "appsManager/AMDeleteEngine.h"
 #include "appsManager/AsMDeleteExecutor.h"
+#include "languages/AMDeleteExecutor.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/security/Authorization.h"
 #include "platform/testing/LogCapture.h"
@@ -33,14 +40,39 @@ namespace {
 using fixtures::readFile;
 using fixtures::TempDir;
 
+/// What the stand-in for pkexec does at each prompt.
+struct Prompts {
+    std::vector<int> refused;         ///< prompts (numbered from 1) that are not granted
+    int refusal = 126;                ///< their exit code: 126 dismissed, 127 refused
+    std::string unlock;               ///< made writable for its owner when a prompt is granted
+    std::vector<std::string> probes;  ///< items whose modes are recorded at each prompt
+    bool killApplication = false;     ///< the application is killed while the prompt is up
+
+    Prompts& refuse(std::vector<int> prompts, int exitCode = 126) {
+        refused = std::move(prompts);
+        refusal = exitCode;
+        return *this;
+    }
+    Prompts& unlocking(std::string folder) {
+        unlock = std::move(folder);
+        return *this;
+    }
+    Prompts& probing(std::vector<std::string> items) {
+        probes = std::move(items);
+        return *this;
+    }
+    Prompts& killingTheApplication() {
+        killApplication = true;
+        return *this;
+    }
+};
+
 /// A stand-in for pkexec that records each prompt ("<pid> <arguments>"; the pid becomes the
-/// helper's) and, with `probe`, the mode of that item while the prompt is up. Prompts whose
-/// number (from 1) is in `refused` exit 126 (dismissed); the others first make `unlock`
-/// writable for its owner, as if the rights had been granted, and then run the helper.
+/// helper's), does what `prompts` says, and otherwise runs the helper, as if the rights had
+/// been granted.
 class FakeEscalation {
   public:
-    explicit FakeEscalation(std::vector<int> refused = {}, std::string unlock = "",
-                            std::string probe = "") {
+    explicit FakeEscalation(const Prompts& prompts = {}) {
         log_ = dir_ / "prompts";
         modes_ = dir_ / "modes";
         for (const std::string& f : {log_, modes_}) {
@@ -49,10 +81,14 @@ class FakeEscalation {
         }
         std::string body = "#!/bin/sh\nprintf '%s\\n' \"$$ $*\" >> '" + log_ + "'\n" +
                            "n=$(wc -l < '" + log_ + "')\n";
-        if (!probe.empty()) body += "stat -c %a '" + probe + "' >> '" + modes_ + "'\n";
-        for (int r : refused)
-            body += "[ \"$n\" -eq " + std::to_string(r) + " ] && exit 126\n";
-        if (!unlock.empty()) body += "chmod u+w '" + unlock + "'\n";
+        for (const std::string& probe : prompts.probes)
+            body += "stat -c %a '" + probe + "' >> '" + modes_ + "'\n";
+        // The fake is the application's child: its parent is the application.
+        if (prompts.killApplication) body += "kill -9 $PPID\nexit 126\n";
+        for (int r : prompts.refused)
+            body += "[ \"$n\" -eq " + std::to_string(r) + " ] && exit " +
+                    std::to_string(prompts.refusal) + "\n";
+        if (!prompts.unlock.empty()) body += "chmod u+w '" + prompts.unlock + "'\n";
         body += "exec \"$@\"\n";
         script_ = dir_.write("escalate", body);
         ::chmod(script_.c_str(), 0755);
@@ -66,7 +102,7 @@ class FakeEscalation {
             pids.push_back(static_cast<pid_t>(std::stol(line)));
         return pids;
     }
-    /// The probed item's mode (octal text) at each prompt.
+    /// The probed items' modes (octal text), probe after probe, prompt after prompt.
     std::vector<std::string> probedModes() const { return lines(modes_); }
 
   private:
@@ -137,8 +173,7 @@ struct Kind {
     }
     /// What the queued work does, run on this thread (children of a fork have no workers).
     static void runInline(const Ref<Executor>& executor, const std::vector<std::string>& paths) {
-        for (const auto& entry : entries(paths))
-            executor->removeTrahFile(entry);
+        executor->removeList(entries(paths));
     }
 };
 using Kinds =
@@ -188,8 +223,8 @@ std::string outcomes(const std::vector<Recorder::Report>& reports) {
     return text;
 }
 
-template <class K>
-class DeleteExecutorTest : public ::testing::Test {
+/// The privileged road through the fake, with this executable as the helper.
+class PrivilegedRoadTest : public ::testing::Test {
   protected:
     void SetUp() override {
         // The helper road is taken even when the tests run as root.
@@ -222,6 +257,9 @@ class DeleteExecutorTest : public ::testing::Test {
     TempDir helperDir_;
     std::string helper_;
 };
+
+template <class K>
+class DeleteExecutorTest : public PrivilegedRoadTest {};
 TYPED_TEST_SUITE(DeleteExecutorTest, Kinds);
 
 TYPED_TEST(DeleteExecutorTest, RemovesEveryEntryOnAWorkerWithOneReportEachInOrder) {
@@ -327,30 +365,38 @@ TYPED_TEST(DeleteExecutorTest, EntriesThatChangedSinceTheyWereFoundAreFailuresAn
               lines.end());
 }
 
-TYPED_TEST(DeleteExecutorTest, ThePrivilegedRemovalLeavesChangedEntriesToo) {
+TEST_F(PrivilegedRoadTest, ThePrivilegedRemovalTakesOnlyTheListsUnchangedEntriesOnce) {
     // Straight to the helper (as root where the tests run as root): the entry is found again
-    // there, beneath its recorded parent, and only the recorded object is removed.
+    // there, beneath its recorded parent, and only the recorded object of the list is removed.
     const TempDir& d = this->dir_;
     std::string kept = d.write("Library/Logs/app.log", "log");
     std::string small = d.write("Preferences/id.plist", "12345");
     std::string plain = d.write("Preferences/other.plist", "o");
+    std::string outside = d.write("Preferences/not-reviewed.plist", "n");
     auto linked = platform::recordEntryAtPath(kept);
     auto replaced = platform::recordEntryAtPath(small);
     auto unchanged = platform::recordEntryAtPath(plain);
-    ASSERT_TRUE(linked && replaced && unchanged);
+    auto offTheList = platform::recordEntryAtPath(outside);
+    ASSERT_TRUE(linked && replaced && unchanged && offTheList);
     std::filesystem::rename(d / "Library", d / "Moved");
     ::symlink((d / "Moved").c_str(), (d / "Library").c_str());
     std::filesystem::remove(small);
     d.write("Preferences/id.plist/everything", "never reviewed");
 
-    auto executor = TypeParam::executor(std::make_shared<Recorder>());
-    ASSERT_TRUE(executor->allocAuthorization());
-    EXPECT_FALSE(executor->authDeleteAtPath(*linked));
-    EXPECT_FALSE(executor->authDeleteAtPath(*replaced));
-    EXPECT_TRUE(executor->authDeleteAtPath(*unchanged));
+    AMDeleteEngine engine;
+    EXPECT_FALSE(engine.allocAuthorization()) << "rights without a list to use them on";
+    EXPECT_EQ(this->granting_.prompts(), 0u);
+    engine.beginList({*linked, *replaced, *unchanged});
+    ASSERT_TRUE(engine.allocAuthorization());
+    EXPECT_FALSE(engine.authDeleteAtPath(*offTheList));
+    EXPECT_FALSE(engine.authDeleteAtPath(*linked));
+    EXPECT_FALSE(engine.authDeleteAtPath(*replaced));
+    EXPECT_TRUE(engine.authDeleteAtPath(*unchanged));
     EXPECT_TRUE(exists(d / "Moved/Logs/app.log"));
     EXPECT_TRUE(exists(d / "Preferences/id.plist/everything"));
     EXPECT_FALSE(exists(plain));
+    EXPECT_TRUE(exists(outside));
+    engine.endList();
     EXPECT_EQ(this->granting_.prompts(), 1u);
 }
 
@@ -375,7 +421,7 @@ TYPED_TEST(DeleteExecutorTest, PrivilegedRoadPromptsOnceWhileRightsAreHeld) {
     d.write("locked/c", "c");
     this->giveToUnprivileged(d.path());
     ::chmod((d / "locked").c_str(), 0555);
-    FakeEscalation fake({}, d / "locked");
+    FakeEscalation fake(Prompts().unlocking(d / "locked"));
     this->use(fake);
 
     auto result = fixtures::runUnprivileged([&] {
@@ -403,7 +449,7 @@ TYPED_TEST(DeleteExecutorTest, RightsAndTheHelperEndWithEachList) {
     std::vector<std::string> second = {d.write("locked/c", "c")};
     this->giveToUnprivileged(d.path());
     ::chmod((d / "locked").c_str(), 0555);
-    FakeEscalation fake({}, d / "locked");
+    FakeEscalation fake(Prompts().unlocking(d / "locked"));
     this->use(fake);
 
     auto result = fixtures::runUnprivileged([&] {
@@ -438,15 +484,17 @@ TYPED_TEST(DeleteExecutorTest, RightsAndTheHelperEndWithEachList) {
     EXPECT_EQ(*result, 0);
 }
 
-TYPED_TEST(DeleteExecutorTest, AnItemOpenedUpForTheAttemptIsNeverWorldWritable) {
-    // A folder the user cannot remove: its parent is not writable. It is opened up for its
-    // owner while the password is asked for, and then closed again when the prompt is refused.
+TYPED_TEST(DeleteExecutorTest, AnItemOpenedUpForTheAttemptIsClosedAgainBeforeThePrompt) {
+    // A folder and a file the user cannot remove: their parent is not writable. Each is opened
+    // up for its owner for the plain attempt and closed again before the password is asked for.
     const TempDir& d = this->dir_;
     std::string folder = d.write("locked/Sub/inner", "i").substr(0, (d / "locked/Sub").size());
+    std::string file = d.write("locked/file", "f");
     this->giveToUnprivileged(d.path());
     ::chmod(folder.c_str(), 0550);
+    ::chmod(file.c_str(), 0400);
     ::chmod((d / "locked").c_str(), 0555);
-    FakeEscalation fake({1}, "", folder);
+    FakeEscalation fake(Prompts().refuse({1}).probing({folder, file}));
     this->use(fake);
 
     auto result = fixtures::runUnprivileged([&] {
@@ -455,14 +503,17 @@ TYPED_TEST(DeleteExecutorTest, AnItemOpenedUpForTheAttemptIsNeverWorldWritable) 
         auto recorder = std::make_shared<Recorder>();
         {
             auto executor = TypeParam::executor(recorder);
-            TypeParam::runInline(executor, {folder});
+            TypeParam::runInline(executor, {folder, file});
         }
-        checks.expect(outcomes(recorder->reports()) == "F",
+        checks.expect(outcomes(recorder->reports()) == "FF",
                       "outcomes " + outcomes(recorder->reports()));
         auto modes = fake.probedModes();
-        checks.expect(modes == std::vector<std::string>{"750"},
-                      "mode during the prompt " + (modes.empty() ? "?" : modes[0]));
-        checks.expect(modeOf(folder) == 0550, "mode after " + std::to_string(modeOf(folder)));
+        checks.expect(modes == std::vector<std::string>{"550", "400"},
+                      "modes during the prompt " +
+                          (modes.size() == 2 ? modes[0] + " " + modes[1] : std::string("?")));
+        checks.expect(modeOf(folder) == 0550,
+                      "folder mode after " + std::to_string(modeOf(folder)));
+        checks.expect(modeOf(file) == 0400, "file mode after " + std::to_string(modeOf(file)));
         checks.expect(!exists(folder + "/inner"), "the opened-up folder kept its contents");
         return checks.finish();
     });
@@ -470,46 +521,164 @@ TYPED_TEST(DeleteExecutorTest, AnItemOpenedUpForTheAttemptIsNeverWorldWritable) 
     EXPECT_EQ(*result, 0);
 }
 
-TYPED_TEST(DeleteExecutorTest, ARefusedPromptFailsOnlyItsEntryAndTheNextOneAsksAgain) {
+TYPED_TEST(DeleteExecutorTest, AnApplicationThatDiesDuringThePromptLeavesNothingOpenedUp) {
     const TempDir& d = this->dir_;
-    std::vector<std::string> paths = {d.write("free/1", "1"), d.write("free/2", "2"),
-                                      d.write("locked/3", "3"), d.write("locked/4", "4"),
-                                      d.write("locked/5", "5")};
-    const unsigned before = modeOf(paths[2]);
+    std::string folder = d.write("locked/Sub/inner", "i").substr(0, (d / "locked/Sub").size());
+    std::string file = d.write("locked/file", "f");
     this->giveToUnprivileged(d.path());
+    ::chmod(folder.c_str(), 0550);
+    ::chmod(file.c_str(), 0400);
     ::chmod((d / "locked").c_str(), 0555);
-    FakeEscalation fake({1}, d / "locked");
+    FakeEscalation fake(Prompts().killingTheApplication());
     this->use(fake);
 
     auto result = fixtures::runUnprivileged([&] {
-        ChildChecks checks;
-        platform::LogCapture log;
-        auto recorder = std::make_shared<Recorder>();
-        {
-            auto executor = TypeParam::executor(recorder);
-            TypeParam::runInline(executor, paths);
-        }
-        auto reports = recorder->reports();
-        checks.expect(outcomes(reports) == "RRFRR", "outcomes " + outcomes(reports));
-        for (std::size_t i = 0; i < reports.size() && i < paths.size(); ++i)
-            checks.expect(reports[i].path == paths[i], "order at " + std::to_string(i));
-        checks.expect(exists(paths[2]) && !exists(paths[3]) && !exists(paths[4]),
-                      "wrong entries left");
-        // Entry 3 was opened up for the attempt and must not stay world-writable.
-        checks.expect(modeOf(paths[2]) == before,
-                      "mode of entry 3 " + std::to_string(modeOf(paths[2])));
-        checks.expect(fake.prompts() == 2, "prompts " + std::to_string(fake.prompts()));
-        auto lines = log.lines();
-        auto has = [&](const std::string& l) {
-            return std::find(lines.begin(), lines.end(), l) != lines.end();
-        };
-        checks.expect(has("Copy Rights Unsuccessful: " + std::to_string(errAuthorizationCanceled)),
-                      "no copy-rights line");
-        checks.expect(has("Alloc authorization failed!!!"), "no alloc line");
-        return checks.finish();
+        platform::LogCapture quiet;
+        auto executor = TypeParam::executor(std::make_shared<Recorder>());
+        // The file first: the folder's turn never comes.
+        TypeParam::runInline(executor, {file, folder});
+        return 0;
     });
     if (!result) GTEST_SKIP() << "cannot run as an unprivileged user here";
-    EXPECT_EQ(*result, 0);
+    EXPECT_EQ(*result, 125) << "the application was not killed during the prompt";
+    EXPECT_EQ(fake.prompts(), 1u);
+    EXPECT_EQ(modeOf(file), 0400u) << "a file was left opened up (or executable)";
+    EXPECT_EQ(modeOf(folder), 0550u);
+    EXPECT_TRUE(exists(file));
+}
+
+TYPED_TEST(DeleteExecutorTest, ARefusedPromptEndsEscalationForTheRestOfTheList) {
+    struct Case {
+        const char* what;
+        int exitCode;
+        OSStatus status;
+    } cases[] = {
+        {"dismissed", 126, errAuthorizationCanceled},
+        {"refused", 127, errAuthorizationDenied},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir d;
+        std::vector<std::string> paths = {d.write("free/1", "1"),   d.write("free/2", "2"),
+                                          d.write("locked/3", "3"), d.write("locked/4", "4"),
+                                          d.write("locked/5", "5"), d.write("locked/6", "6")};
+        const unsigned before = modeOf(paths[2]);
+        this->giveToUnprivileged(d.path());
+        ::chmod((d / "locked").c_str(), 0555);
+        FakeEscalation fake(Prompts().refuse({1}, c.exitCode).unlocking(d / "locked"));
+        this->use(fake);
+
+        auto result = fixtures::runUnprivileged([&] {
+            ChildChecks checks;
+            platform::LogCapture log;
+            auto recorder = std::make_shared<Recorder>();
+            auto executor = TypeParam::executor(recorder);
+            TypeParam::runInline(executor, paths);
+            auto reports = recorder->reports();
+            checks.expect(outcomes(reports) == "RRFFFF", "outcomes " + outcomes(reports));
+            for (std::size_t i = 0; i < reports.size() && i < paths.size(); ++i)
+                checks.expect(reports[i].path == paths[i], "order at " + std::to_string(i));
+            checks.expect(
+                exists(paths[2]) && exists(paths[3]) && exists(paths[4]) && exists(paths[5]),
+                "entries removed without rights");
+            // Entry 3 was opened up for the attempt and must not stay so.
+            checks.expect(modeOf(paths[2]) == before,
+                          "mode of entry 3 " + std::to_string(modeOf(paths[2])));
+            checks.expect(fake.prompts() == 1, "prompts " + std::to_string(fake.prompts()));
+            auto lines = log.lines();
+            checks.expect(std::count(lines.begin(), lines.end(),
+                                     "Copy Rights Unsuccessful: " + std::to_string(c.status)) == 1,
+                          "not one copy-rights line");
+            // The next list asks again.
+            TypeParam::runInline(executor, {paths[2]});
+            checks.expect(outcomes(recorder->reports()) == "RRFFFFR",
+                          "outcomes of the next list " + outcomes(recorder->reports()));
+            checks.expect(fake.prompts() == 2, "prompts " + std::to_string(fake.prompts()));
+            return checks.finish();
+        });
+        if (!result) GTEST_SKIP() << "cannot run as an unprivileged user here";
+        EXPECT_EQ(*result, 0);
+    }
+}
+
+/// Makes the child's own mount namespace, then mounts a tmpfs at `folder`; false when it may
+/// not (the tests do not run as root).
+bool mountPrivateTmpfs(const std::string& folder) {
+    return ::unshare(CLONE_NEWNS) == 0 &&
+           ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("uninstaller-test", folder.c_str(), "tmpfs", 0, "mode=0755") == 0;
+}
+
+TYPED_TEST(DeleteExecutorTest, OnlyAPermissionFailureAsksForAPassword) {
+    // Rights bring no descriptor, memory, nor a writable or idle file system back: such a
+    // failure is reported without a prompt. Each case runs in a child of its own.
+    const TempDir& d = this->dir_;
+    struct Case {
+        const char* what;
+        std::string logged;  // the reason in the log line
+        std::function<bool(std::string* entry)> prepare;
+        std::function<void()> during;  // just before the list, in the child
+    } cases[] = {
+        {"descriptors used up", std::strerror(EMFILE),
+         [&](std::string* entry) {
+             *entry = d.write("emfile/entry", "e");
+             return true;
+         },
+         [] {
+             rlimit limit{64, 64};
+             ::setrlimit(RLIMIT_NOFILE, &limit);
+             while (::dup(0) >= 0) {
+             }
+         }},
+        {"a read-only file system", std::strerror(EROFS),
+         [&](std::string* entry) {
+             std::string mount = d.mkdir("erofs");
+             if (!mountPrivateTmpfs(mount)) return false;
+             *entry = d.write("erofs/entry", "e");
+             return ::mount(nullptr, mount.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+         },
+         [] {}},
+        {"a busy folder (a mount point)", std::strerror(EBUSY),
+         [&](std::string* entry) {
+             *entry = d.mkdir("ebusy/mounted");
+             return mountPrivateTmpfs(*entry);
+         },
+         [] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeEscalation fake;
+        this->use(fake);
+        std::string entry;
+        auto result = fixtures::runInChild(
+            [&] {
+                ChildChecks checks;
+                platform::LogCapture log;
+                auto recorder = std::make_shared<Recorder>();
+                auto executor = TypeParam::executor(recorder);
+                auto list = TypeParam::entries({entry});
+                c.during();
+                executor->removeList(list);
+                checks.expect(outcomes(recorder->reports()) == "F",
+                              "outcomes " + outcomes(recorder->reports()));
+                auto lines = log.lines();
+                checks.expect(std::count(lines.begin(), lines.end(),
+                                         "Could not remove " + entry + " (" + c.logged +
+                                             "); not a matter of rights") == 1,
+                              "no line with the reason");
+                for (const std::string& line : lines)
+                    checks.expect(line.find("Copy Rights") == std::string::npos,
+                                  "rights were asked for: " + line);
+                return checks.finish();
+            },
+            [&] { return c.prepare(&entry); });
+        if (!result) {
+            std::printf("skipped: %s needs root\n", c.what);
+            continue;
+        }
+        EXPECT_EQ(*result, 0);
+        EXPECT_EQ(fake.prompts(), 0u);
+    }
 }
 
 TYPED_TEST(DeleteExecutorTest, APermissionFailureIsReportedAndLeavesPermissionsAsTheyWere) {
@@ -558,7 +727,7 @@ TEST(AMDeleteExecutorDelegateTest, ADelegateWithoutTheFailurePartGetsOnlySuccess
         void deleteRelatedFile(const Ref<ZRTreeNode>& e) override { removed.push_back(e->path()); }
     };
     platform::setRunsAsRootForTesting(false);
-    FakeEscalation refusing({1, 2, 3});
+    FakeEscalation refusing(Prompts().refuse({1, 2, 3}));
     platform::LogCapture quiet;
     platform::setEscalationCommand(refusing.path());
     TempDir d;

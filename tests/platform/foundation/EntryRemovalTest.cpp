@@ -1,6 +1,7 @@
 // Catches a removal that resolves a recorded path again: one that follows a link put on the
 // parent's path after the entry was recorded, removes an object that replaced the recorded one,
-// follows links inside a folder, fails on deep trees, or opens an entry up to everyone.
+// follows links inside a folder, fails on deep trees, or opens an entry up to everyone (or a file
+// to execution).
 #include "platform/foundation/EntryRemoval.h"
 
 #include <fcntl.h>
@@ -361,6 +362,24 @@ TEST(EntryRemovalTest, OwnerAccessIsGivenToTheOwnerAloneAndTakenBack) {
               EntryRemovalStatus::kRemoved);
     EXPECT_FALSE(link->grantOwnerAccess()) << "a link is left alone";
     ::chmod((d / "Moved").c_str(), 0700);
+
+    // A file gets read and write, never execute; one its owner may already read and write
+    // is left as it is.
+    std::string file = d.write("file", "f");
+    struct Case {
+        mode_t before, during;
+    } files[] = {{0400, 0600}, {0040, 0640}, {0640, 0640}, {0500, 0700}};
+    for (const Case& c : files) {
+        SCOPED_TRACE(c.before);
+        ::chmod(file.c_str(), c.before);
+        std::unique_ptr<platform::RecordedEntry> opened;
+        ASSERT_EQ(platform::RecordedEntry::open(*recordEntryAtPath(file), &opened).status,
+                  EntryRemovalStatus::kRemoved);
+        EXPECT_EQ(opened->grantOwnerAccess(), c.during != c.before);
+        EXPECT_EQ(modeOf(file), c.during);
+        opened->restoreMode();
+        EXPECT_EQ(modeOf(file), c.before);
+    }
 }
 
 }  // namespace

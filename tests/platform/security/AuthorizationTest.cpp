@@ -1,13 +1,17 @@
 // Catches privileged removal that asks for the password more than once per authorization, loses
-// or mangles a record on its way to the helper, removes an entry that changed, leaves zombies and
-// helpers behind, accepts forged or stale external forms, maps a refused prompt to the wrong
-// status, or starts the escalation command as root.
+// or mangles a record on its way to the helper, removes an entry that was not reviewed or one a
+// second time, removes an entry that changed, leaves zombies and helpers behind, leaves the
+// application open to other processes of the user while a helper runs, accepts forged or stale
+// external forms, maps a refused prompt to the wrong status, or starts the escalation command as
+// root.
 #include "platform/security/Authorization.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,6 +44,8 @@ class FakeEscalation {
   public:
     explicit FakeEscalation(int refusal = 0) {
         log_ = dir_ / "invocations";
+        fixtures::makeFile(log_);
+        ::chmod(log_.c_str(), 0666);  // the fake may run as the unprivileged user
         std::string body = "#!/bin/sh\nprintf '%s\\n' \"$$ $*\" >> '" + log_ + "'\n" +
                            (refusal ? "exit " + std::to_string(refusal) + "\n" : "exec \"$@\"\n");
         script_ = dir_.write("escalate", body);
@@ -54,7 +60,10 @@ class FakeEscalation {
         return lines;
     }
     /// The pid of the last invocation, which became the helper when granting.
-    pid_t lastPid() const { return static_cast<pid_t>(std::stol(invocations().back())); }
+    pid_t lastPid() const {
+        auto lines = invocations();
+        return lines.empty() ? -1 : static_cast<pid_t>(std::stol(lines.back()));
+    }
 
   private:
     TempDir dir_;
@@ -69,6 +78,14 @@ constexpr AuthorizationFlags kObtain = kAuthorizationFlagInteractionAllowed |
 
 bool processExists(pid_t pid) {
     return ::kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+/// Whether `pid` is a process that has not ended (a zombie has).
+bool running(pid_t pid) {
+    std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+    auto close = stat.rfind(')');
+    if (close == std::string::npos || close + 2 >= stat.size()) return false;
+    return stat[close + 2] != 'Z' && stat[close + 2] != 'X';
 }
 
 /// Children of this process that have ended but were not reaped.
@@ -118,12 +135,26 @@ bool exists(const std::string& path) {
     return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
-AuthorizationRef obtainAdmin() {
+/// A reviewed entry for tests whose list does not matter.
+const FileEntryRecord kSomeEntry{"/reviewed", "entry", 1, 1, S_IFREG};
+
+/// An authorization for `reviewed`, with the right obtained.
+AuthorizationRef obtainAdmin(const std::vector<FileEntryRecord>& reviewed = {kSomeEntry}) {
     AuthorizationRef authorization = nullptr;
     EXPECT_EQ(AuthorizationCreate(nullptr, nullptr, kAuthorizationFlagDefaults, &authorization),
               errAuthorizationSuccess);
+    EXPECT_EQ(AuthorizationSetReviewedEntries(authorization, reviewed), errAuthorizationSuccess);
     EXPECT_EQ(AuthorizationCopyRights(authorization, &adminRights, nullptr, kObtain, nullptr),
               errAuthorizationSuccess);
+    return authorization;
+}
+
+/// An authorization for `reviewed` without rights yet.
+AuthorizationRef reviewing(const std::vector<FileEntryRecord>& reviewed = {kSomeEntry}) {
+    AuthorizationRef authorization = nullptr;
+    EXPECT_EQ(AuthorizationCreate(nullptr, nullptr, kAuthorizationFlagDefaults, &authorization),
+              errAuthorizationSuccess);
+    EXPECT_EQ(AuthorizationSetReviewedEntries(authorization, reviewed), errAuthorizationSuccess);
     return authorization;
 }
 
@@ -158,6 +189,9 @@ TEST_F(AuthorizationTest, BadArgumentsFailWithoutAskingTheUser) {
     TempDir d;
     FileEntryRecord record = recordOf(d.write("kept", "k"));
     platform::EntryRemoval outcome;
+    FileEntryRecord malformed = record;
+    malformed.name = "../kept";
+    AuthorizationRef listed = reviewing({kSomeEntry});
 
     struct Case {
         const char* what;
@@ -195,6 +229,29 @@ TEST_F(AuthorizationTest, BadArgumentsFailWithoutAskingTheUser) {
         {"remove without a place for the outcome",
          [&] { return AuthorizationRemoveEntryWithPrivileges(authorization, record, nullptr); },
          errAuthorizationInvalidPointer},
+        {"copy rights with nothing reviewed",
+         [&] {
+             return AuthorizationCopyRights(authorization, &adminRights, nullptr, kObtain, nullptr);
+         },
+         errAuthorizationInvalidSet},
+        {"remove with nothing reviewed",
+         [&] { return AuthorizationRemoveEntryWithPrivileges(authorization, record, &outcome); },
+         errAuthorizationToolExecuteFailure},
+        {"remove an entry that was not reviewed",
+         [&] { return AuthorizationRemoveEntryWithPrivileges(listed, record, &outcome); },
+         errAuthorizationToolExecuteFailure},
+        {"review for an unknown reference",
+         [&] { return AuthorizationSetReviewedEntries(bogus, {record}); },
+         errAuthorizationInvalidRef},
+        {"review nothing", [&] { return AuthorizationSetReviewedEntries(authorization, {}); },
+         errAuthorizationInvalidSet},
+        {"review a malformed record",
+         [&] {
+             return AuthorizationSetReviewedEntries(authorization, {record, malformed});
+         },
+         errAuthorizationInvalidSet},
+        {"review a second list", [&] { return AuthorizationSetReviewedEntries(listed, {record}); },
+         errAuthorizationDenied},
         {"definition of the admin right",
          [&] { return AuthorizationRightGet(kAuthorizationRightExecute, nullptr); },
          errAuthorizationSuccess},
@@ -213,6 +270,7 @@ TEST_F(AuthorizationTest, BadArgumentsFailWithoutAskingTheUser) {
     EXPECT_TRUE(granting_.invocations().empty());
     EXPECT_TRUE(exists(d / "kept"));
 
+    EXPECT_EQ(AuthorizationFree(listed, kAuthorizationFlagDefaults), errAuthorizationSuccess);
     EXPECT_EQ(AuthorizationFree(authorization, kAuthorizationFlagDefaults),
               errAuthorizationSuccess);
     EXPECT_EQ(AuthorizationFree(authorization, kAuthorizationFlagDefaults),
@@ -236,9 +294,7 @@ TEST_F(AuthorizationTest, FlagsDecideWhetherTheUserIsAsked) {
         SCOPED_TRACE(c.flags);
         FakeEscalation fake;
         useEscalation(fake);
-        AuthorizationRef authorization = nullptr;
-        ASSERT_EQ(AuthorizationCreate(nullptr, nullptr, 0, &authorization),
-                  errAuthorizationSuccess);
+        AuthorizationRef authorization = reviewing();
         EXPECT_EQ(AuthorizationCopyRights(authorization, &adminRights, nullptr, c.flags, nullptr),
                   c.expected);
         EXPECT_EQ(fake.invocations().size(), c.prompts);
@@ -247,7 +303,11 @@ TEST_F(AuthorizationTest, FlagsDecideWhetherTheUserIsAsked) {
 }
 
 TEST_F(AuthorizationTest, OnePromptServesEveryRemovalThroughExternalForms) {
-    AuthorizationRef authorization = obtainAdmin();
+    TempDir d;
+    std::vector<FileEntryRecord> list;
+    for (int i = 0; i < 4; ++i)
+        list.push_back(recordOf(d.write("entry " + std::to_string(i), "x")));
+    AuthorizationRef authorization = obtainAdmin(list);
     AuthorizationExternalForm form;
     ASSERT_EQ(AuthorizationMakeExternalForm(authorization, &form), errAuthorizationSuccess);
     ASSERT_EQ(granting_.invocations().size(), 1u);
@@ -256,10 +316,9 @@ TEST_F(AuthorizationTest, OnePromptServesEveryRemovalThroughExternalForms) {
     pid_t helper = granting_.lastPid();
 
     // The executors' sequence for each privileged removal.
-    TempDir d;
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        std::string file = d.write("entry " + std::to_string(i), "x");
+        std::string file = d / ("entry " + std::to_string(i));
         AuthorizationRef fresh = nullptr;
         ASSERT_EQ(AuthorizationCreateFromExternalForm(&form, &fresh), errAuthorizationSuccess);
         EXPECT_EQ(
@@ -267,7 +326,7 @@ TEST_F(AuthorizationTest, OnePromptServesEveryRemovalThroughExternalForms) {
                 fresh, &adminRights, nullptr,
                 kAuthorizationFlagInteractionAllowed | kAuthorizationFlagExtendRights, nullptr),
             errAuthorizationSuccess);
-        RemovalRun run = removeWith(fresh, recordOf(file));
+        RemovalRun run = removeWith(fresh, list[i]);
         EXPECT_EQ(AuthorizationFree(fresh, kAuthorizationFlagDefaults), errAuthorizationSuccess);
         EXPECT_EQ(run.status, errAuthorizationSuccess);
         EXPECT_EQ(run.outcome.status, EntryRemovalStatus::kRemoved);
@@ -297,9 +356,7 @@ TEST_F(AuthorizationTest, RefusedPromptsMapToStatusesAndAskAgainNextTime) {
         SCOPED_TRACE(c.exitCode);
         FakeEscalation refusing(c.exitCode);
         useEscalation(refusing);
-        AuthorizationRef authorization = nullptr;
-        ASSERT_EQ(AuthorizationCreate(nullptr, nullptr, 0, &authorization),
-                  errAuthorizationSuccess);
+        AuthorizationRef authorization = reviewing();
         for (std::size_t attempt = 1; attempt <= 2; ++attempt) {
             EXPECT_EQ(
                 AuthorizationCopyRights(authorization, &adminRights, nullptr, kObtain, nullptr),
@@ -312,10 +369,10 @@ TEST_F(AuthorizationTest, RefusedPromptsMapToStatusesAndAskAgainNextTime) {
 
     platform::LogCapture log;
     platform::setEscalationCommand(granting_.path() + ".missing");
-    AuthorizationRef authorization = nullptr;
-    EXPECT_EQ(AuthorizationCreate(&adminRights, nullptr, kObtain, &authorization),
+    AuthorizationRef authorization = reviewing();
+    EXPECT_EQ(AuthorizationCopyRights(authorization, &adminRights, nullptr, kObtain, nullptr),
               errAuthorizationInternal);
-    EXPECT_EQ(authorization, nullptr);
+    AuthorizationFree(authorization, kAuthorizationFlagDefaults);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find(".missing"), std::string::npos);
 }
@@ -369,7 +426,9 @@ TEST_F(AuthorizationTest, TheHelperLivesAsLongAsAReferenceUnlessRightsAreDestroy
 }
 
 TEST_F(AuthorizationTest, AHelperThatDiesIsReplacedByANewPrompt) {
-    AuthorizationRef authorization = obtainAdmin();
+    TempDir d;
+    std::string file = d.write("after", "x");
+    AuthorizationRef authorization = obtainAdmin({recordOf(file)});
     AuthorizationExternalForm form;
     AuthorizationMakeExternalForm(authorization, &form);
     ASSERT_EQ(::kill(granting_.lastPid(), SIGKILL), 0);
@@ -380,8 +439,6 @@ TEST_F(AuthorizationTest, AHelperThatDiesIsReplacedByANewPrompt) {
         return status == errAuthorizationInvalidRef;
     })) << "a form of rights whose helper died still made references";
 
-    TempDir d;
-    std::string file = d.write("after", "x");
     RemovalRun run = removeWith(authorization, recordOf(file));
     EXPECT_EQ(run.status, errAuthorizationSuccess);
     EXPECT_EQ(run.outcome.status, EntryRemovalStatus::kRemoved);
@@ -399,9 +456,10 @@ TEST_F(AuthorizationTest, RootRemovesWithoutEscalating) {
         SCOPED_TRACE(c.what);
         if (!c.root && ::geteuid() != 0) continue;  // only where the tests run as root
         platform::setRunsAsRootForTesting(c.root);
-        AuthorizationRef authorization = obtainAdmin();
         TempDir d;
-        RemovalRun run = removeWith(authorization, recordOf(d.write("as root", "x")));
+        FileEntryRecord record = recordOf(d.write("as root", "x"));
+        AuthorizationRef authorization = obtainAdmin({record});
+        RemovalRun run = removeWith(authorization, record);
         EXPECT_EQ(run.status, errAuthorizationSuccess);
         EXPECT_EQ(run.outcome.status, EntryRemovalStatus::kRemoved);
         EXPECT_FALSE(exists(d / "as root"));
@@ -419,7 +477,10 @@ class RemovalRoadTest : public AuthorizationTest, public ::testing::WithParamInt
     void SetUp() override {
         AuthorizationTest::SetUp();
         platform::setRunsAsRootForTesting(GetParam() == Road::kDirect);
-        authorization_ = obtainAdmin();
+    }
+    /// Obtains the right for the entries of `reviewed`.
+    void obtain(const std::vector<FileEntryRecord>& reviewed) {
+        authorization_ = obtainAdmin(reviewed);
     }
     void TearDown() override {
         if (authorization_) AuthorizationFree(authorization_, kAuthorizationFlagDefaults);
@@ -436,17 +497,21 @@ const std::vector<std::string> kAwkwardNames = {
     "two words", "quo\"te 'single'", "\xff\xfe not utf-8", "$HOME;|*`id`", "-rf", "\n"};
 
 TEST_P(RemovalRoadTest, RecordsArriveAsTheirBytesAndTheirEntriesGo) {
+    std::vector<FileEntryRecord> list;
+    for (const std::string& name : kAwkwardNames)
+        list.push_back(recordOf(dir_.write(name, "x")));
+    std::string folder = dir_.write("folder/sub/file", "f").substr(0, (dir_ / "folder").size());
+    list.push_back(recordOf(folder));
+    obtain(list);
     for (const std::string& name : kAwkwardNames) {
         SCOPED_TRACE(name);
-        std::string file = dir_.write(name, "x");
+        std::string file = dir_ / name;
         RemovalRun run = removeWith(authorization_, recordOf(file));
         EXPECT_EQ(run.status, errAuthorizationSuccess);
         EXPECT_EQ(run.outcome.status, EntryRemovalStatus::kRemoved) << run.outcome.error;
         EXPECT_FALSE(exists(file));
     }
-    std::string folder = dir_.write("folder/sub/file", "f").substr(0, (dir_ / "folder").size());
-    EXPECT_EQ(removeWith(authorization_, recordOf(folder)).outcome.status,
-              EntryRemovalStatus::kRemoved);
+    EXPECT_EQ(removeWith(authorization_, list.back()).outcome.status, EntryRemovalStatus::kRemoved);
     EXPECT_FALSE(exists(folder));
 }
 
@@ -459,6 +524,7 @@ TEST_P(RemovalRoadTest, ChangedEntriesStayAndGoneOnesAreNoFailure) {
     FileEntryRecord replaced = recordOf(dir_.write("small", "12345"));
     std::filesystem::remove(dir_ / "small");
     dir_.write("small/everything", "e");
+    obtain({gone, behindLink, replaced});
 
     RemovalRun run = removeWith(authorization_, gone);
     EXPECT_EQ(run.status, errAuthorizationSuccess);
@@ -475,9 +541,15 @@ TEST_P(RemovalRoadTest, ChangedEntriesStayAndGoneOnesAreNoFailure) {
 }
 
 TEST_P(RemovalRoadTest, ThreadsShareOneAuthorization) {
+    constexpr int kThreads = 6, kRuns = 4;
+    auto word = [](int t, int i) { return std::to_string(t) + "-" + std::to_string(i); };
+    std::vector<FileEntryRecord> list;
+    for (int t = 0; t < kThreads; ++t)
+        for (int i = 0; i < kRuns; ++i)
+            list.push_back(recordOf(dir_.write(word(t, i), word(t, i))));
+    obtain(list);
     AuthorizationExternalForm form;
     ASSERT_EQ(AuthorizationMakeExternalForm(authorization_, &form), errAuthorizationSuccess);
-    constexpr int kThreads = 6, kRuns = 4;
     std::vector<std::string> failures[kThreads];
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
@@ -488,12 +560,11 @@ TEST_P(RemovalRoadTest, ThreadsShareOneAuthorization) {
                     failures[t].push_back("form");
                     continue;
                 }
-                std::string word = std::to_string(t) + "-" + std::to_string(i);
-                std::string file = dir_.write(word, word);
-                RemovalRun run = removeWith(fresh, recordOf(file));
+                std::string file = dir_ / word(t, i);
+                RemovalRun run = removeWith(fresh, list[static_cast<std::size_t>(t * kRuns + i)]);
                 AuthorizationFree(fresh, 0);
                 if (run.outcome.status != EntryRemovalStatus::kRemoved || exists(file))
-                    failures[t].push_back(word + " was not removed");
+                    failures[t].push_back(word(t, i) + " was not removed");
             }
         });
     }
@@ -503,14 +574,32 @@ TEST_P(RemovalRoadTest, ThreadsShareOneAuthorization) {
         EXPECT_TRUE(f.empty()) << f.front();
 }
 
+TEST_P(RemovalRoadTest, OnlyReviewedEntriesGoAndEachOnce) {
+    // Root's own files where the tests run as root: the helper obeys no request for them.
+    FileEntryRecord reviewed = recordOf(dir_.write("Caches/reviewed", "r"));
+    FileEntryRecord spare = recordOf(dir_.write("Caches/spare", "s"));
+    std::string other = dir_.write("etc/not-reviewed", "n");
+    obtain({reviewed, spare});
+
+    RemovalRun outside = removeWith(authorization_, recordOf(other));
+    EXPECT_EQ(outside.status, errAuthorizationToolExecuteFailure);
+    EXPECT_TRUE(exists(other));
+    RemovalRun first = removeWith(authorization_, reviewed);
+    EXPECT_EQ(first.status, errAuthorizationSuccess);
+    EXPECT_EQ(first.outcome.status, EntryRemovalStatus::kRemoved);
+    // A second request for the same entry.
+    RemovalRun second = removeWith(authorization_, reviewed);
+    EXPECT_EQ(second.status, errAuthorizationToolExecuteFailure);
+    EXPECT_TRUE(exists(dir_ / "Caches/spare"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, RemovalRoadTest, ::testing::Values(Road::kDirect, Road::kHelper),
                          [](const auto& info) {
                              return info.param == Road::kDirect ? "Direct" : "Helper";
                          });
 
 TEST_F(AuthorizationTest, ConcurrentRequestsShareOnePrompt) {
-    AuthorizationRef authorization = nullptr;
-    ASSERT_EQ(AuthorizationCreate(nullptr, nullptr, 0, &authorization), errAuthorizationSuccess);
+    AuthorizationRef authorization = reviewing();
     std::vector<std::thread> threads;
     std::vector<OSStatus> results(6, errAuthorizationInternal);
     for (std::size_t i = 0; i < results.size(); ++i) {
@@ -525,6 +614,184 @@ TEST_F(AuthorizationTest, ConcurrentRequestsShareOnePrompt) {
         EXPECT_EQ(s, errAuthorizationSuccess);
     EXPECT_EQ(granting_.invocations().size(), 1u);
     AuthorizationFree(authorization, 0);
+}
+
+TEST_F(AuthorizationTest, TheHelperEndsOnceEveryEntryOfItsListWasAskedFor) {
+    TempDir d;
+    std::vector<FileEntryRecord> list = {recordOf(d.write("a", "a")), recordOf(d.write("b", "b"))};
+    AuthorizationRef authorization = obtainAdmin(list);
+    AuthorizationExternalForm form;
+    ASSERT_EQ(AuthorizationMakeExternalForm(authorization, &form), errAuthorizationSuccess);
+    pid_t helper = granting_.lastPid();
+    EXPECT_EQ(removeWith(authorization, list[0]).outcome.status, EntryRemovalStatus::kRemoved);
+    EXPECT_TRUE(running(helper));
+    EXPECT_EQ(removeWith(authorization, list[1]).outcome.status, EntryRemovalStatus::kRemoved);
+    EXPECT_TRUE(eventually([&] { return !running(helper); }))
+        << "the helper outlived its list while the rights were still held";
+    AuthorizationRef stale = nullptr;
+    EXPECT_EQ(AuthorizationCreateFromExternalForm(&form, &stale), errAuthorizationInvalidRef);
+    EXPECT_EQ(AuthorizationFree(authorization, 0), errAuthorizationSuccess);
+    EXPECT_TRUE(zombieChildren().empty());
+    EXPECT_EQ(granting_.invocations().size(), 1u);
+}
+
+/// Runs the application's side of a check in a child process (as the unprivileged user where
+/// the tests run as root), with this binary copied where that user can start it as the helper.
+/// The child sets itself dumpable first, as an application its user started is: dropping root
+/// made it not dumpable already. Failed checks are printed and counted into the exit code.
+class ApplicationProcessTest : public AuthorizationTest {
+  protected:
+    void SetUp() override {
+        AuthorizationTest::SetUp();
+        helper_ = helperDir_ / "platform_tests";
+        std::filesystem::copy_file("/proc/self/exe", helper_);
+        ::chmod(helper_.c_str(), 0755);
+        platform::setPrivilegedHelperPath(helper_);
+    }
+
+    struct Checks {
+        int failures = 0;
+        void expect(bool ok, const std::string& what) {
+            if (ok) return;
+            std::fprintf(stderr, "%s\n", what.c_str());
+            ++failures;
+        }
+    };
+
+    /// An authorization holding the right for `reviewed`, made in the child; null on failure.
+    static AuthorizationRef obtainInChild(const std::vector<FileEntryRecord>& reviewed,
+                                          Checks& checks) {
+        AuthorizationRef authorization = nullptr;
+        OSStatus status = AuthorizationCreate(nullptr, nullptr, 0, &authorization);
+        if (status == errAuthorizationSuccess)
+            status = AuthorizationSetReviewedEntries(authorization, reviewed);
+        if (status == errAuthorizationSuccess)
+            status =
+                AuthorizationCopyRights(authorization, &adminRights, nullptr, kObtain, nullptr);
+        checks.expect(status == errAuthorizationSuccess,
+                      "rights not obtained: " + std::to_string(status));
+        return status == errAuthorizationSuccess ? authorization : nullptr;
+    }
+
+    TempDir helperDir_;
+    std::string helper_;
+};
+
+/// How many descriptors of `target` a call of pidfd_getfd takes (descriptors 0 to 63).
+int descriptorsTaken(pid_t target) {
+    int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, target, 0));
+    if (pidfd < 0) return -1;
+    int took = 0;
+    for (int fd = 0; fd < 64; ++fd) {
+        int copy = static_cast<int>(::syscall(SYS_pidfd_getfd, pidfd, fd, 0));
+        if (copy >= 0) {
+            ++took;
+            ::close(copy);
+        }
+    }
+    ::close(pidfd);
+    return took;
+}
+
+TEST_F(ApplicationProcessTest, NoOtherProcessOfTheUserCanReachTheApplicationWhileItsHelperRuns) {
+    TempDir d;
+    std::vector<FileEntryRecord> list = {recordOf(d.write("entry", "x")), kSomeEntry};
+    auto result = fixtures::runUnprivileged([&] {
+        Checks checks;
+        ::prctl(PR_SET_DUMPABLE, 1);
+        const pid_t application = ::getpid();
+        // Another process of the same user, there before the helper, that takes the
+        // application's descriptors (its channel to the helper among them) when told to.
+        int go[2], answer[2];
+        if (::pipe(go) != 0 || ::pipe(answer) != 0) return 100;
+        pid_t thief = ::fork();
+        if (thief == 0) {
+            ::close(go[1]);
+            ::close(answer[0]);
+            char c;
+            while (::read(go[0], &c, 1) == 1) {
+                int took = descriptorsTaken(application);
+                if (::write(answer[1], &took, sizeof took) != sizeof took) break;
+            }
+            ::_exit(0);
+        }
+        ::close(go[0]);
+        ::close(answer[1]);
+        auto steal = [&] {
+            int took = -1;
+            char c = 1;
+            if (::write(go[1], &c, 1) != 1 || ::read(answer[0], &took, sizeof took) != sizeof took)
+                return -1;
+            return took;
+        };
+        const std::string status = "/proc/" + std::to_string(application) + "/status";
+        auto statusOwner = [&] {
+            struct stat st {};
+            return ::stat(status.c_str(), &st) == 0 ? st.st_uid : static_cast<uid_t>(-1);
+        };
+
+        checks.expect(steal() > 0,
+                      "before the helper, the thief took nothing: this proves nothing");
+        checks.expect(statusOwner() == ::geteuid(), "status not the user's before the helper");
+        AuthorizationRef authorization = obtainInChild(list, checks);
+        checks.expect(::prctl(PR_GET_DUMPABLE) == 0, "dumpable while its helper runs");
+        // Not dumpable: the kernel gives the process's /proc files to root.
+        checks.expect(statusOwner() == 0, status + " is not root's while the helper runs");
+        int took = steal();
+        checks.expect(took == 0, "another process of the user took " + std::to_string(took) +
+                                     " descriptors of the application while its helper ran");
+        if (authorization) AuthorizationFree(authorization, kAuthorizationFlagDefaults);
+        checks.expect(::prctl(PR_GET_DUMPABLE) == 1, "still not dumpable after the helper");
+        ::close(go[1]);
+        ::waitpid(thief, nullptr, 0);
+        return checks.failures;
+    });
+    if (!result) GTEST_SKIP() << "cannot run as an unprivileged user here";
+    EXPECT_EQ(*result, 0);
+    EXPECT_EQ(granting_.invocations().size(), 1u);
+}
+
+TEST_F(ApplicationProcessTest, TheHelperEndsWithinASecondOfItsApplication) {
+    // The application keeps its helper; a child of it holds a copy of every descriptor it had,
+    // the channel to the helper among them. Killing the application must end the helper.
+    TempDir d;
+    std::vector<FileEntryRecord> list = {recordOf(d.write("first", "1")),
+                                         recordOf(d.write("second", "2"))};
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    pid_t application = ::fork();
+    ASSERT_GE(application, 0);
+    if (application == 0) {
+        ::close(report[0]);
+        Checks checks;
+        AuthorizationRef authorization = obtainInChild(list, checks);
+        pid_t pids[2] = {granting_.lastPid(), -1};
+        if (authorization && (pids[1] = ::fork()) == 0) {
+            for (;;)
+                ::pause();  // the holder of the copies
+        }
+        if (::write(report[1], pids, sizeof pids) != sizeof pids) ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    ::close(report[1]);
+    pid_t pids[2] = {-1, -1};
+    ASSERT_EQ(::read(report[0], pids, sizeof pids), static_cast<ssize_t>(sizeof pids));
+    ::close(report[0]);
+    const pid_t helper = pids[0], holder = pids[1];
+    ASSERT_GT(helper, 0);
+    ASSERT_GT(holder, 0);
+    EXPECT_TRUE(running(helper));
+
+    ASSERT_EQ(::kill(application, SIGKILL), 0);
+    ASSERT_EQ(::waitpid(application, nullptr, 0), application);
+    const auto killed = std::chrono::steady_clock::now();
+    while (running(helper) && std::chrono::steady_clock::now() - killed < std::chrono::seconds(1))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(running(helper)) << "the helper outlived its application by a second";
+    ::kill(holder, SIGKILL);
+    if (running(helper)) ::kill(helper, SIGKILL);
+    EXPECT_TRUE(exists(d / "first") && exists(d / "second"));
 }
 
 }  // namespace
