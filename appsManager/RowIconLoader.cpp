@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/dispatch/Dispatch.h"
+#include "platform/graphics/DecodeGate.h"
 
 RowIconLoader::RowIconLoader(Arrived arrived) : state_(std::make_shared<State>()) {
     state_->arrived = std::move(arrived);
@@ -12,7 +13,7 @@ Ref<NSImage> RowIconLoader::imageToDraw(const Ref<NSImage>& icon, const Ref<NSIm
     if (!icon || !icon->name().empty() || icon->isDecoded()) return icon;
     if (state_->loading.insert(icon.get()).second) {
         std::weak_ptr<State> weak = state_;
-        dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT, 0), [weak, icon] {
+        decodeQueue().async([weak, icon] {
             icon->isValid();  // reads the file and keeps the icon at its size
             dispatch_async(dispatch_get_main_queue(), [weak, icon] {
                 auto state = weak.lock();
@@ -23,6 +24,11 @@ Ref<NSImage> RowIconLoader::imageToDraw(const Ref<NSImage>& icon, const Ref<NSIm
         });
     }
     return standIn;
+}
+
+LimitedQueue& RowIconLoader::decodeQueue() {
+    static auto* queue = new LimitedQueue(DecodeGate::kLargeDecodesAtOnce);  // blocks outlive main
+    return *queue;
 }
 
 bool RowIconLoader::isLoading(const NSImage* icon) const {

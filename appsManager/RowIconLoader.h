@@ -1,12 +1,13 @@
 #pragma once
 // File icons of list rows, read off the main thread: a row that asks for an icon not decoded
-// yet is drawn with a stand-in, the icon is read once on the global queue, and the owner is
+// yet is drawn with a stand-in, the icon is read once on the workers, and the owner is
 // told on the main queue when it is ready, so that it redraws the rows that show it.
 
 #include <functional>
 #include <memory>
 #include <set>
 
+#include "platform/dispatch/LimitedQueue.h"
 #include "platform/foundation/Ref.h"
 #include "platform/graphics/NSImage.h"
 
@@ -26,6 +27,11 @@ class RowIconLoader {
     Ref<NSImage> imageToDraw(const Ref<NSImage>& icon, const Ref<NSImage>& standIn);
     /// Whether `icon` is being read on the global queue now. Main thread.
     bool isLoading(const NSImage* icon) const;
+
+    /// Where the lists read their icons: on the global queue, as many at once as large icons
+    /// may be decoded at once (a full-size member takes megabytes until it is scaled); the
+    /// others wait their turn without holding a worker that a scan needs.
+    static LimitedQueue& decodeQueue();
 
   private:
     struct State {

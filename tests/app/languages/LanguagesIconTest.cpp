@@ -95,13 +95,12 @@ TEST_F(LanguagesIconTest, TheByApplicationListReadsItsIconsOnTheWorkers) {
     ASSERT_TRUE(window->surface()->writePNG(before));
 
     release.set_value();
-    ASSERT_TRUE(pt::runMainLoopUntil([&] {
-        for (long row = 0; row < 3; ++row) {
-            auto node = std::dynamic_pointer_cast<ZRTreeNode>(outline().itemAtRow(row));
-            if (!node || shownIcon(row) != node->image()) return false;
-        }
-        return true;
-    })) << "an icon never reached its row";
+    pt::drainQueues();  // the reads, and what they hand to the main queue
+    for (long row = 0; row < 3; ++row) {
+        auto node = std::dynamic_pointer_cast<ZRTreeNode>(outline().itemAtRow(row));
+        ASSERT_TRUE(node);
+        EXPECT_EQ(shownIcon(row), node->image()) << "an icon never reached its row";
+    }
     for (const auto& node : screen->appLanguages()) {
         EXPECT_TRUE(node->image()->isDecoded());
         EXPECT_FALSE(node->image()->usesFallback());
