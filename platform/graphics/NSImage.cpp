@@ -236,14 +236,14 @@ struct NSImage::Impl {
     /// failure. The bitmap is let go on return.
     static cairo_surface_t* surfaceOf(icns::Bitmap&& decoded,
                                       std::optional<std::pair<int, int>> keep) {
-        const icns::Bitmap bitmap = std::move(decoded);
+        icns::Bitmap bitmap = std::move(decoded);
         const int w = static_cast<int>(bitmap.width), h = static_cast<int>(bitmap.height);
         if (keep && (w > keep->first || h > keep->second)) {
             // The decoded pixels are already in Cairo's layout (premultiplied, native-endian
             // words, rows of `w` words): scale them straight into the kept bitmap.
             cairo_surface_t* full = cairo_image_surface_create_for_data(
-                reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(bitmap.pixels.data())),
-                CAIRO_FORMAT_ARGB32, w, h, w * 4);
+                reinterpret_cast<unsigned char*>(bitmap.pixels.data()), CAIRO_FORMAT_ARGB32, w, h,
+                w * 4);
             cairo_surface_t* kept =
                 scaledDown(full, std::min(w, keep->first), std::min(h, keep->second));
             cairo_surface_destroy(full);
@@ -300,19 +300,14 @@ struct NSImage::Impl {
     NSSize currentSize() {
         if (sizeSet) return size;
         if (!naturalSizeKnown && source == Source::File && !decoded) {
-            std::string head = readHead(24);
-            if (head.size() == 24 && head.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 &&
-                head.compare(12, 4, "IHDR") == 0) {
-                auto be32 = [&](std::size_t at) {
-                    return static_cast<double>(
-                        (static_cast<std::uint32_t>(static_cast<unsigned char>(head[at])) << 24) |
-                        (static_cast<std::uint32_t>(static_cast<unsigned char>(head[at + 1]))
-                         << 16) |
-                        (static_cast<std::uint32_t>(static_cast<unsigned char>(head[at + 2]))
-                         << 8) |
-                        static_cast<std::uint32_t>(static_cast<unsigned char>(head[at + 3])));
-                };
-                naturalSize = {be32(16), be32(20)};
+            const std::string head = readHead(24);
+            const auto side = icns::pngSize(std::span<const std::uint8_t>(
+                reinterpret_cast<const std::uint8_t*>(head.data()), head.size()));
+            // A file past the bounds is not taken at its word: decoding refuses it (and
+            // gives the fallback's size).
+            if (side && (trusted || (side->first <= NSImage::kMaxFileSide &&
+                                     side->second <= NSImage::kMaxFileSide))) {
+                naturalSize = {static_cast<double>(side->first), static_cast<double>(side->second)};
                 naturalSizeKnown = true;
             } else {
                 decode();

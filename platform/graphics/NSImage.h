@@ -1,8 +1,9 @@
 #pragma once
 // Images: a size in points, an optional name, and a source (an SVG, PNG or .icns file, or a
 // bitmap drawn through lockFocus) that is decoded on first use and drawn at the destination's
-// resolution. An icon (.icns) given a size is scaled once, when decoded, to that size and keeps
-// only those pixels; SVG renderings are kept for the last few device sizes drawn.
+// resolution. An icon (.icns), or a PNG file other than the application's own, given a size is
+// scaled once, when decoded, to that size and keeps only those pixels; SVG renderings are kept
+// for the last few device sizes drawn. Files other than the application's own are bounded.
 
 #include <any>
 #include <cstddef>

@@ -52,6 +52,9 @@ TEST_F(ImageBoundsTest, FilesPastTheBoundsAreRefusedAndDrawTheirFallback) {
         const std::string path = dir.write(c.file, c.bytes);
         auto alone = NSImage::initWithContentsOfFile(path);
         ASSERT_TRUE(alone);
+        // Its size is not taken from a header past the bounds (a caller would draw into it).
+        EXPECT_LE(alone->size().width, NSImage::kMaxFileSide);
+        EXPECT_LE(alone->size().height, NSImage::kMaxFileSide);
         EXPECT_EQ(alone->isValid(), c.accepted);
 
         auto icon = NSImage::initWithContentsOfFile(path, generic);
