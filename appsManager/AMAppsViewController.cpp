@@ -8,6 +8,7 @@
 #include "appsManager/AMAppsViewControllerDelegate.h"
 #include "appsManager/AMPublicUtilities.h"
 #include "appsManager/RelatedAppFilesScanner.h"
+#include "appsManager/RowIconLoader.h"
 #include "controls/lists/CustomTableView.h"
 #include "controls/rowcells/ImageTextCell.h"
 #include "controls/rowcells/RemoveButtonCell.h"
@@ -447,7 +448,8 @@ bool AMAppsViewController::iconReady(const Ref<NSImage>& icon) {
     if (icon->isDecoded()) return true;
     iconsDecoding_.insert(icon.get());
     WeakRef<NSObject> weak = weak_from_this();
-    dispatch_async(globalQueue(), [weak, icon] {
+    // A few at a time: the others wait their turn without holding the workers the scan needs.
+    RowIconLoader::decodeQueue().async([weak, icon] {
         icon->isValid();  // reads the file and keeps the icon scaled to its size
         dispatch_async(dispatch_get_main_queue(), [weak, icon] {
             if (auto self = std::dynamic_pointer_cast<AMAppsViewController>(weak.lock()))

@@ -34,7 +34,8 @@ ZRTreeNode* nodeOf(const Ref<NSObject>& item) {
 
 }  // namespace
 
-ZRLanguagesViewController::ZRLanguagesViewController() {
+ZRLanguagesViewController::ZRLanguagesViewController()
+    : icons_([this](const NSImage* icon) { iconArrived(icon); }) {
     appLanguages_.reserve(50);
     languageApps_.reserve(50);
 }
@@ -216,8 +217,10 @@ void ZRLanguagesViewController::willDisplayCell(NSOutlineView* outline, NSCell* 
         const char* tick = node->selectState() == 1   ? "sel"
                            : node->selectState() == 2 ? "halfsel"
                                                       : "unsel";
-        RemovalTreeCells::fillNameCell(name, weak_from_this(), selected, tick, node->title(),
-                                       node->image());
+        // A bundle's icon is read on the workers; the row shows the generic one meanwhile.
+        RemovalTreeCells::fillNameCell(
+            name, weak_from_this(), selected, tick, node->title(),
+            icons_.imageToDraw(node->image(), NSImage::imageNamed("generic_app")));
         return;
     }
     if (RemovalTreeCells::isColumn(column, "uninstall")) {
@@ -236,6 +239,18 @@ void ZRLanguagesViewController::willDisplayCell(NSOutlineView* outline, NSCell* 
         cell->setImage(NSImage::imageNamed(open ? "arrow_w_open" : "arrow_w"));
         cell->setTarget(weak_from_this());
         cell->setAction(SEL("openOrClose"));
+    }
+}
+
+void ZRLanguagesViewController::iconArrived(const NSImage* icon) {
+    if (!outlineView_) return;
+    // Only visible rows can show it; the others pick it up when they are drawn.
+    const NSRange rows = outlineView_->rowsInRect(outlineView_->visibleRect());
+    for (std::size_t i = rows.location; i < rows.location + rows.length; ++i) {
+        const long row = static_cast<long>(i);
+        const ZRTreeNode* node = nodeOf(outlineView_->itemAtRow(row));
+        if (node && node->image().get() == icon)
+            outlineView_->setNeedsDisplayInRect(outlineView_->rectOfRow(row));
     }
 }
 

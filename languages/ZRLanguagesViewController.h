@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "appsManager/AMFreedSpace.h"
+#include "appsManager/RowIconLoader.h"
 #include "appsManager/SortPopUp.h"
 #include "appsManager/SortViewControllerDelegate.h"
 #include "controls/rowcells/NewButtonDelegate.h"
@@ -186,6 +187,8 @@ class ZRLanguagesViewController : public NSViewController,
     void folderReported(const Ref<ZRTreeNode>& leaf, bool removed);
     void dropFromTree(ZRNodeList& roots, const Ref<ZRTreeNode>& leaf);
     void progressStep(const Ref<ZRTreeNode>& leaf);
+    /// Redraws the visible rows that show `icon`, now read.
+    void iconArrived(const NSImage* icon);
 
     NSWindow* mainWindow_ = nullptr;
     int scans_ = 0;
@@ -210,6 +213,8 @@ class ZRLanguagesViewController : public NSViewController,
     int failedSelectCount_ = 0;
     std::uint64_t allDeleteSize_ = 0;
     AMFreedSpace freedSpace_;
+    // Bundle icons of the rows, read on the workers.
+    RowIconLoader icons_;
     Ref<RemoveLagEndWindowController> removeLagWC_;
     Ref<ShowRemoveLagWindowController> showRemoveLagWC_;
 };

@@ -61,7 +61,8 @@ bool TCPublicUtilities::isCanBeUseNetWork() {
     if (!url) return false;
     auto request =
         NSURLRequest::requestWithURL(*url, NSURLRequestReloadIgnoringLocalCacheData, 5.0);
-    return NSURLConnection::sendSynchronousRequest(request).has_value();
+    // An answer is all it asks for: a body past the first bytes is not read, nor inflated.
+    return NSURLConnection::sendSynchronousProbe(request, kProbeBodyBytes).has_value();
 }
 
 std::optional<std::string> TCPublicUtilities::getUpDataTimeStr() {

@@ -2,6 +2,7 @@
 // Class-level services every screen shares: font names and the update-check time in the settings
 // property list, the OS version as one integer, and the network reachability probe.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,8 +14,11 @@ class TCPublicUtilities {
   public:
     TCPublicUtilities() = delete;
 
-    /// Whether the maker's home page answers within 5 seconds (blocks the caller meanwhile).
+    /// Whether the maker's home page answers within 5 seconds (blocks the caller meanwhile). At
+    /// most kProbeBodyBytes of its body are read, as sent (no content coding asked for).
     static bool isCanBeUseNetWork();
+    /// The most of the home page's body the probe reads.
+    static constexpr std::size_t kProbeBodyBytes = 64 * 1024;
     /// The address the probe fetches: the one set with setHomePageURL, else the root of the
     /// server that holds the update description ("IniURL", when it is an http or https
     /// address), else the maker's home page.

@@ -185,10 +185,15 @@ void EUCheckUpdateWindowController::whatIsNewVersionDiff(
     const std::optional<PlistValue>& description) {
     showOnly(nullptr);
 
-    // A description without a usable build number counts as a failed fetch.
+    // A description without a usable build number counts as a failed fetch; a failed fetch
+    // says nothing about this copy, so the dialog says it could not check.
     const std::optional<long long> remote =
         description ? buildNumberOf(description->objectForKey("VersionCheck")) : std::nullopt;
-    if (localBuildNumber() >= remote.value_or(0)) {
+    if (!remote) {
+        showOnly(noNetworkView_.get());
+        return;
+    }
+    if (localBuildNumber() >= *remote) {
         showOnly(noUpdateView_.get());
         return;
     }

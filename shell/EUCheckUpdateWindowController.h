@@ -1,8 +1,9 @@
 #pragma once
 // The update check dialog: an animated progress indicator while a thread of its own probes the
 // network and fetches the update description from the link "IniURL", then exactly one of three
-// panes: no network, no update, or the new version with its feature lines and a button that
-// opens the download page. The check runs once, when the window is first loaded.
+// panes: unable to check (no network, or no usable description), no update, or the new version
+// with its feature lines and a button that opens the download page. The check runs once, when the
+// window is first loaded.
 
 #include <cstddef>
 #include <optional>
@@ -41,8 +42,9 @@ class EUCheckUpdateWindowController : public NSWindowController,
     /// The check, on a thread of its own: the reachability probe, then the fetch of the update
     /// description; the result goes to the main queue.
     void getVersionChange();
-    /// Shows the pane for `description` (nil: the fetch failed) and lays out its feature
-    /// lines. Main thread.
+    /// Shows the pane for `description` and lays out its feature lines: the unable-to-check
+    /// pane when it is nil (the fetch or the parse failed) or has no usable build number.
+    /// Main thread.
     void whatIsNewVersionDiff(const std::optional<PlistValue>& description);
     /// The height `text` needs in `font` wrapped at `width`.
     static double heightForStringDrawing(const std::string& text, const Ref<NSFont>& font,

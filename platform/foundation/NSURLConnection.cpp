@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -46,22 +47,38 @@ bool curlReady() {
     return ready;
 }
 
+/// How much of a body a load takes, and what it does with more.
+struct Limits {
+    std::size_t maxBodyBytes;
+    /// A longer body is cut at the limit (and the load still succeeds) instead of failing it.
+    bool truncate;
+    /// Content codings (gzip, deflate) are asked for and decoded; the limit counts decoded
+    /// bytes.
+    bool decode;
+};
+
 /// The body being received and the most it may hold.
 struct Sink {
     NSData body;
-    std::size_t limit;
+    Limits limits;
+    bool cut = false;  ///< the body went on past the limit and was cut there
 };
 
 size_t appendBody(char* data, size_t size, size_t count, void* userdata) {
     auto* sink = static_cast<Sink*>(userdata);
     size_t bytes = size * count;
-    if (bytes > sink->limit - sink->body.size()) return 0;  // too long: libcurl aborts
+    const std::size_t room = sink->limits.maxBodyBytes - sink->body.size();
+    const bool tooLong = bytes > room;
+    if (tooLong && !sink->limits.truncate) return 0;  // libcurl aborts the transfer
     try {
-        sink->body.insert(sink->body.end(), data, data + bytes);
+        // A body cut at its limit keeps what fits, and the transfer stops: nothing past the
+        // limit is read.
+        sink->body.insert(sink->body.end(), data, data + (tooLong ? room : bytes));
     } catch (...) {
         return 0;  // out of memory: libcurl aborts the transfer
     }
-    return bytes;
+    sink->cut = tooLong;
+    return tooLong ? 0 : bytes;
 }
 
 long timeoutMilliseconds(NSTimeInterval seconds) {
@@ -80,7 +97,8 @@ std::string noProxyHosts() {
     return hosts;
 }
 
-std::optional<NSData> readFile(const NSURL& url, std::size_t limit) {
+std::optional<NSData> readFile(const NSURL& url, Limits limits) {
+    const std::size_t limit = limits.maxBodyBytes;
     NSStringOpt host = url.host();
     if (host && *host != "localhost") return std::nullopt;
     std::string path = url.path();
@@ -90,10 +108,11 @@ std::optional<NSData> readFile(const NSURL& url, std::size_t limit) {
     if (file.fd < 0) return std::nullopt;
     struct stat st {};
     if (fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    if (static_cast<std::uint64_t>(st.st_size) > limit) return std::nullopt;
+    if (static_cast<std::uint64_t>(st.st_size) > limit && !limits.truncate) return std::nullopt;
     NSData data;
     try {
-        data.reserve(static_cast<size_t>(st.st_size));
+        data.reserve(static_cast<size_t>(
+            std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size), limit)));
     } catch (...) {
         return std::nullopt;
     }
@@ -105,13 +124,17 @@ std::optional<NSData> readFile(const NSURL& url, std::size_t limit) {
             if (errno == EINTR) continue;
             return std::nullopt;
         }
-        if (static_cast<std::size_t>(n) > limit - data.size()) return std::nullopt;  // it grew
+        if (static_cast<std::size_t>(n) > limit - data.size()) {
+            if (!limits.truncate) return std::nullopt;  // it grew
+            data.insert(data.end(), buffer, buffer + (limit - data.size()));
+            break;
+        }
         data.insert(data.end(), buffer, buffer + n);
     }
     return data;
 }
 
-std::optional<NSData> load(const NSURLRequest& request, std::size_t limit) {
+std::optional<NSData> load(const NSURLRequest& request, Limits limits) {
     if (!curlReady()) return std::nullopt;
     EasyHandle handle(curl_easy_init());
     if (!handle) return std::nullopt;
@@ -129,7 +152,7 @@ std::optional<NSData> load(const NSURLRequest& request, std::size_t limit) {
         }
     }
 
-    Sink sink{{}, limit};
+    Sink sink{{}, limits};
     long timeout = timeoutMilliseconds(request.timeoutInterval());
     std::string noProxy = noProxyHosts();
     const std::string& url = request.URL().absoluteString();
@@ -143,19 +166,36 @@ std::optional<NSData> load(const NSURLRequest& request, std::size_t limit) {
               curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout) == CURLE_OK &&
               curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeout) == CURLE_OK &&
               curl_easy_setopt(curl, CURLOPT_NOPROXY, noProxy.c_str()) == CURLE_OK &&
-              curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "") == CURLE_OK &&
               curl_easy_setopt(curl, CURLOPT_USERAGENT, "uninstaller") == CURLE_OK &&
               curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody) == CURLE_OK &&
               curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink) == CURLE_OK;
     if (ok && headers) ok = curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get()) == CURLE_OK;
+    // Without it no coding is asked for and none is decoded: the body is read as it comes.
+    if (ok && limits.decode) ok = curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "") == CURLE_OK;
     if (!ok) return std::nullopt;
 
-    if (curl_easy_perform(curl) != CURLE_OK) return std::nullopt;
+    const CURLcode result = curl_easy_perform(curl);
+    // A body cut at its limit ends the transfer from our side: the answer still counts.
+    if (result != CURLE_OK && !(result == CURLE_WRITE_ERROR && sink.cut)) return std::nullopt;
     long status = 0;
     if (curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK) return std::nullopt;
     // libcurl reports success for any answer: the status decides.
     if (status < 200 || status > 399) return std::nullopt;
     return std::move(sink.body);
+}
+
+std::optional<NSData> send(const NSURLRequest& request, const Limits& limits) {
+    // Nothing is cached, so a cache-only load has nothing to answer.
+    if (request.cachePolicy() == NSURLRequestReturnCacheDataDontLoad) return std::nullopt;
+    const NSURL& url = request.URL();
+    if (url.isFileURL()) return readFile(url, limits);
+    std::string scheme = ns::lowercaseString(url.scheme());
+    if (scheme != "http" && scheme != "https") return std::nullopt;
+    try {
+        return load(request, limits);
+    } catch (...) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -166,15 +206,10 @@ std::optional<NSData> NSURLConnection::sendSynchronousRequest(const NSURLRequest
 
 std::optional<NSData> NSURLConnection::sendSynchronousRequest(const NSURLRequest& request,
                                                               std::size_t maxBodyBytes) {
-    // Nothing is cached, so a cache-only load has nothing to answer.
-    if (request.cachePolicy() == NSURLRequestReturnCacheDataDontLoad) return std::nullopt;
-    const NSURL& url = request.URL();
-    if (url.isFileURL()) return readFile(url, maxBodyBytes);
-    std::string scheme = ns::lowercaseString(url.scheme());
-    if (scheme != "http" && scheme != "https") return std::nullopt;
-    try {
-        return load(request, maxBodyBytes);
-    } catch (...) {
-        return std::nullopt;
-    }
+    return send(request, Limits{maxBodyBytes, false, true});
+}
+
+std::optional<NSData> NSURLConnection::sendSynchronousProbe(const NSURLRequest& request,
+                                                            std::size_t maxBodyBytes) {
+    return send(request, Limits{maxBodyBytes, true, false});
 }

@@ -7,7 +7,8 @@
 #include "platform/foundation/NSData.h"
 #include "platform/foundation/NSURLRequest.h"
 
-/// Synchronous URL loading; safe to call from several threads at once.
+/// Synchronous URL loading; safe to call from several threads at once. The two request forms
+/// ask for and decode gzip and deflate; their limits count decoded bytes.
 class NSURLConnection {
   public:
     /// GETs the request's URL within its timeout (for the whole transfer), following up to 5
@@ -21,4 +22,10 @@ class NSURLConnection {
     /// transfer stops as soon as it grows past that.
     static std::optional<NSData> sendSynchronousRequest(const NSURLRequest& request,
                                                         std::size_t maxBodyBytes);
+    /// For a caller that only asks whether the server answers: the same request, but no
+    /// content coding is asked for or decoded, and at most the first `maxBodyBytes` of the
+    /// body are read; the transfer stops there, and the bytes read are answered when the
+    /// final status is 2xx or 3xx, however long the body was.
+    static std::optional<NSData> sendSynchronousProbe(const NSURLRequest& request,
+                                                      std::size_t maxBodyBytes);
 };

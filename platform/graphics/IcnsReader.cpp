@@ -167,6 +167,9 @@ std::optional<Bitmap> decodePng(std::span<const std::uint8_t> data) {
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_paint(cr);
         cairo_destroy(cr);
+        // The PNG reader's bitmap goes before the copy is made: two full bitmaps at most.
+        cairo_surface_destroy(png);
+        png = nullptr;
         cairo_surface_flush(argb);
         if (cairo_surface_status(argb) == CAIRO_STATUS_SUCCESS && w > 0 && h > 0) {
             bitmap = Bitmap{static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), {}};
@@ -179,7 +182,7 @@ std::optional<Bitmap> decodePng(std::span<const std::uint8_t> data) {
         }
         cairo_surface_destroy(argb);
     }
-    cairo_surface_destroy(png);
+    if (png) cairo_surface_destroy(png);
     return bitmap;
 }
 

@@ -3,16 +3,19 @@
 #include <librsvg/rsvg.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSLog.h"
+#include "platform/graphics/DecodeGate.h"
 #include "platform/graphics/IcnsReader.h"
 #include "platform/graphics/detail/CairoGraphics.h"
 #include "platform/graphics/detail/SvgRenditionCache.h"
@@ -26,6 +29,9 @@ namespace {
 constexpr double kScreenScale = 1;
 
 static_assert(NSImage::kSvgSizesKept == SvgRenditionCache::kPerDocument);
+static_assert(NSImage::kMaxFileSide == icns::kMaxSide);
+
+const char* const kPngSignature = "\x89PNG\r\n\x1a\n";
 
 }  // namespace
 
@@ -36,8 +42,14 @@ struct NSImage::Impl {
     Source source = Source::None;
     std::string path;
     std::string fallbackPath;  // drawn when `path` cannot be decoded
+    // The application's own resources; every other file is held to kMaxFileSide and
+    // kMaxSvgFileBytes, and a bitmap given a size keeps only that size's pixels.
+    bool trusted = false;
+    bool fallbackTrusted = false;
     bool usedFallback = false;
-    bool decoded = false;
+    bool decoded = false;  // the decode has started (or the content was drawn in)
+    // The decode has ended; read without the mutex, which a decode holds throughout.
+    std::atomic<bool> ready{false};
     std::optional<NSImage::FileStamp> decodedStamp;  // of `path`, taken before reading it
     cairo_surface_t* bitmap = nullptr;               // PNG files, icons and focused images
     // The bitmap is an icon scaled down on decoding to the size set (the full member is gone).
@@ -75,28 +87,37 @@ struct NSImage::Impl {
     void decode() {
         if (decoded) return;
         decoded = true;
+        decodeSource();
+        ready = true;
+    }
+
+    void decodeSource() {
         if (source != Source::File) return;
         // Taken before the read: a file replaced meanwhile shows as changed later, never the
         // other way round.
         std::optional<NSImage::FileStamp> stamp = NSImage::stampOfFile(path);
-        if (decodeFile(path)) {
+        if (decodeFile(path, !trusted)) {
             decodedStamp = stamp;
             return;
         }
         if (fallbackPath.empty()) return;
-        usedFallback = decodeFile(fallbackPath);
+        usedFallback = decodeFile(fallbackPath, !fallbackTrusted);
     }
 
-    bool decodeFile(const std::string& file) {
-        std::string head = readHead(file, 8);
-        if (head.size() == 8 && head.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) {
-            cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
-            if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
-                cairo_surface_destroy(png);
+    /// Reads `file`; a `bounded` one (not the application's own) is refused past
+    /// kMaxFileSide pixels a side or, for SVG, past kMaxSvgFileBytes.
+    bool decodeFile(const std::string& file, bool bounded) {
+        std::string head = readHead(file, 24);
+        if (head.size() >= 8 && head.compare(0, 8, kPngSignature) == 0) {
+            cairo_surface_t* png = bounded ? decodeBoundedPng(file, head)
+                                           : cairo_image_surface_create_from_png(file.c_str());
+            if (!png || cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
+                if (png) cairo_surface_destroy(png);
                 NSLog("Could not read the PNG image %@", file);
                 return false;
             }
             setBitmap(png);
+            scaledIcon = bounded && sizeSet;
         } else if (head.size() >= 4 && head.compare(0, 4, "icns") == 0) {
             // An image given a size needs no member beyond twice that (for sharp scaling), and
             // keeps only that size's pixels: the member is scaled down once, here.
@@ -114,6 +135,11 @@ struct NSImage::Impl {
             setBitmap(png);
             scaledIcon = keep.has_value();
         } else {
+            if (bounded && !withinSvgBudget(file)) {
+                NSLog("Refused the image %@: larger than %lu bytes", file,
+                      static_cast<unsigned long>(NSImage::kMaxSvgFileBytes));
+                return false;
+            }
             GError* error = nullptr;
             svg = rsvg_handle_new_from_file(file.c_str(), &error);
             if (!svg) {
@@ -131,10 +157,47 @@ struct NSImage::Impl {
                                                      &hasViewBox, &viewBox);
                 if (hasViewBox) w = viewBox.width, h = viewBox.height;
             }
+            if (bounded && !(w <= NSImage::kMaxFileSide && h <= NSImage::kMaxFileSide)) {
+                NSLog("Refused the image %@: %.0f x %.0f is larger than %u a side", file, w, h,
+                      NSImage::kMaxFileSide);
+                g_object_unref(svg);
+                svg = nullptr;
+                return false;
+            }
             naturalSize = {w, h};
         }
         naturalSizeKnown = true;
         return true;
+    }
+
+    /// A PNG file that is not the application's own: its header's size is checked before
+    /// anything is decoded, a large one waits its turn at the gate of large decodes, and one
+    /// given a size is scaled down to it at once, the full bitmap let go. nullptr when refused.
+    cairo_surface_t* decodeBoundedPng(const std::string& file, const std::string& head) {
+        const auto side = icns::pngSize(std::span<const std::uint8_t>(
+            reinterpret_cast<const std::uint8_t*>(head.data()), head.size()));
+        if (!side || side->first > NSImage::kMaxFileSide || side->second > NSImage::kMaxFileSide) {
+            if (side)
+                NSLog("Refused the image %@: %u x %u is larger than %u a side", file, side->first,
+                      side->second, NSImage::kMaxFileSide);
+            return nullptr;
+        }
+        std::optional<DecodeGate::Pass> pass;
+        if (DecodeGate::isLarge(side->first, side->second)) pass.emplace(DecodeGate::largeImages());
+        cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
+        if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS || !sizeSet) return png;
+        const auto [w, h] = keptIconPixels();
+        const int pw = cairo_image_surface_get_width(png), ph = cairo_image_surface_get_height(png);
+        if (pw <= w && ph <= h) return png;
+        cairo_surface_t* kept = scaledDown(png, std::min(pw, w), std::min(ph, h));
+        cairo_surface_destroy(png);
+        return kept;
+    }
+
+    static bool withinSvgBudget(const std::string& file) {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 &&
+               static_cast<std::uint64_t>(st.st_size) <= NSImage::kMaxSvgFileBytes;
     }
 
     void setBitmap(cairo_surface_t* png) {
@@ -157,15 +220,29 @@ struct NSImage::Impl {
         std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
         in.read(reinterpret_cast<char*>(bytes.data()), size);
         bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
-        auto bitmap = icns::decodeForSize(bytes, minWidth, minHeight);
-        bytes = {};
-        if (!bitmap) return nullptr;
-        const int w = static_cast<int>(bitmap->width), h = static_cast<int>(bitmap->height);
+        for (const icns::ImageMember& member :
+             icns::imageMembersForSize(bytes, minWidth, minHeight)) {
+            // A large member waits its turn, and holds it until its full bitmap is let go.
+            std::optional<DecodeGate::Pass> pass;
+            if (DecodeGate::isLarge(member.width, member.height))
+                pass.emplace(DecodeGate::largeImages());
+            if (std::optional<icns::Bitmap> bitmap = icns::decodeMember(bytes, member))
+                return surfaceOf(std::move(*bitmap), keep);
+        }
+        return nullptr;
+    }
+
+    /// `bitmap` in a Cairo surface, scaled down to `keep` pixels when it is larger; nullptr on
+    /// failure. The bitmap is let go on return.
+    static cairo_surface_t* surfaceOf(icns::Bitmap&& decoded,
+                                      std::optional<std::pair<int, int>> keep) {
+        icns::Bitmap bitmap = std::move(decoded);
+        const int w = static_cast<int>(bitmap.width), h = static_cast<int>(bitmap.height);
         if (keep && (w > keep->first || h > keep->second)) {
             // The decoded pixels are already in Cairo's layout (premultiplied, native-endian
             // words, rows of `w` words): scale them straight into the kept bitmap.
             cairo_surface_t* full = cairo_image_surface_create_for_data(
-                reinterpret_cast<unsigned char*>(bitmap->pixels.data()), CAIRO_FORMAT_ARGB32, w, h,
+                reinterpret_cast<unsigned char*>(bitmap.pixels.data()), CAIRO_FORMAT_ARGB32, w, h,
                 w * 4);
             cairo_surface_t* kept =
                 scaledDown(full, std::min(w, keep->first), std::min(h, keep->second));
@@ -182,7 +259,7 @@ struct NSImage::Impl {
         const int stride = cairo_image_surface_get_stride(surface);
         for (int y = 0; y < h; ++y)
             std::memcpy(rows + static_cast<std::size_t>(y) * stride,
-                        bitmap->pixels.data() + static_cast<std::size_t>(y) * w,
+                        bitmap.pixels.data() + static_cast<std::size_t>(y) * w,
                         static_cast<std::size_t>(w) * 4);
         cairo_surface_mark_dirty(surface);
         return surface;
@@ -223,19 +300,14 @@ struct NSImage::Impl {
     NSSize currentSize() {
         if (sizeSet) return size;
         if (!naturalSizeKnown && source == Source::File && !decoded) {
-            std::string head = readHead(24);
-            if (head.size() == 24 && head.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 &&
-                head.compare(12, 4, "IHDR") == 0) {
-                auto be32 = [&](std::size_t at) {
-                    return static_cast<double>(
-                        (static_cast<std::uint32_t>(static_cast<unsigned char>(head[at])) << 24) |
-                        (static_cast<std::uint32_t>(static_cast<unsigned char>(head[at + 1]))
-                         << 16) |
-                        (static_cast<std::uint32_t>(static_cast<unsigned char>(head[at + 2]))
-                         << 8) |
-                        static_cast<std::uint32_t>(static_cast<unsigned char>(head[at + 3])));
-                };
-                naturalSize = {be32(16), be32(20)};
+            const std::string head = readHead(24);
+            const auto side = icns::pngSize(std::span<const std::uint8_t>(
+                reinterpret_cast<const std::uint8_t*>(head.data()), head.size()));
+            // A file past the bounds is not taken at its word: decoding refuses it (and
+            // gives the fallback's size).
+            if (side && (trusted || (side->first <= NSImage::kMaxFileSide &&
+                                     side->second <= NSImage::kMaxFileSide))) {
+                naturalSize = {static_cast<double>(side->first), static_cast<double>(side->second)};
                 naturalSizeKnown = true;
             } else {
                 decode();
@@ -344,8 +416,11 @@ Ref<NSImage> NSImage::initWithContentsOfFile(const std::string& path) {
 Ref<NSImage> NSImage::initWithContentsOfFile(const std::string& path,
                                              const Ref<NSImage>& fallback) {
     Ref<NSImage> image = initWithContentsOfFile(path);
-    if (image && fallback && fallback.get() != image.get())
+    if (image && fallback && fallback.get() != image.get()) {
         image->impl_->fallbackPath = fallback->sourcePath();
+        std::lock_guard lock(fallback->impl_->mutex);
+        image->impl_->fallbackTrusted = fallback->impl_->trusted;
+    }
     return image;
 }
 
@@ -365,6 +440,7 @@ Ref<NSImage> NSImage::imageNamed(const std::string& name) {
         if (!isFile(path)) continue;
         Ref<NSImage> image = initWithContentsOfFile(path);
         if (!image) continue;
+        image->impl_->trusted = true;  // the application's own
         std::lock_guard lock(named.mutex);
         // Another thread may have found it meanwhile: keep the first.
         auto [it, inserted] = named.images.emplace(name, image);
@@ -409,6 +485,7 @@ void NSImage::setSize(NSSize size) {
             h > cairo_image_surface_get_height(impl_->bitmap)) {
             impl_->dropContent();
             impl_->decoded = false;
+            impl_->ready = false;
             impl_->decodedStamp.reset();
             impl_->usedFallback = false;
             impl_->naturalSizeKnown = false;
@@ -427,8 +504,7 @@ std::string NSImage::sourcePath() const {
 }
 
 bool NSImage::isDecoded() const {
-    std::lock_guard lock(impl_->mutex);
-    return impl_->decoded;
+    return impl_->ready.load();
 }
 
 bool NSImage::usesFallback() const {
@@ -543,6 +619,7 @@ void NSImage::lockFocusFlipped(bool flipped) {
         impl_->decodedStamp.reset();
         impl_->scaledIcon = false;  // what is drawn into it is its content now
         impl_->decoded = true;
+        impl_->ready = true;
         impl_->naturalSize = NSSize{double(w), double(h)};
         impl_->naturalSizeKnown = true;
         if (!impl_->sizeSet) {

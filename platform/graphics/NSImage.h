@@ -1,8 +1,9 @@
 #pragma once
 // Images: a size in points, an optional name, and a source (an SVG, PNG or .icns file, or a
 // bitmap drawn through lockFocus) that is decoded on first use and drawn at the destination's
-// resolution. An icon (.icns) given a size is scaled once, when decoded, to that size and keeps
-// only those pixels; SVG renderings are kept for the last few device sizes drawn.
+// resolution. An icon (.icns), or a PNG file other than the application's own, given a size is
+// scaled once, when decoded, to that size and keeps only those pixels; SVG renderings are kept
+// for the last few device sizes drawn. Files other than the application's own are bounded.
 
 #include <any>
 #include <cstddef>
@@ -31,15 +32,26 @@ class NSImage : public NSObject {
     /// The image called `name` in the main bundle's "images" folder: "<name>.svg", else
     /// "<name>.png" (a name with either extension is taken as it is). The same object is
     /// answered every time; the image keeps the name. nullptr when there is no such file.
+    /// These files are the application's own: no bound of untrusted files applies.
     static Ref<NSImage> imageNamed(const std::string& name);
     /// The image in the SVG, PNG or .icns file at `path` (of an .icns, the smallest member of
     /// at least twice the size set, else its largest), read on first use; nullptr when the
-    /// file does not exist.
+    /// file does not exist. Such a file is not trusted: it is refused (as unreadable) past
+    /// kMaxFileSide pixels a side, read from its header before anything is decoded, or, for an
+    /// SVG, past kMaxSvgFileBytes; a PNG or icon member larger than the size set is scaled
+    /// down to it once, on decoding, and only those pixels are kept.
     static Ref<NSImage> initWithContentsOfFile(const std::string& path);
     /// The same, drawing the source of `fallback` instead when the file turns out unreadable
     /// on first use (a broken icon); nullptr when the file does not exist.
     static Ref<NSImage> initWithContentsOfFile(const std::string& path,
                                                const Ref<NSImage>& fallback);
+    /// The longest side of an image read from a file other than the application's own
+    /// resources (imageNamed); no icon is larger.
+    static constexpr unsigned kMaxFileSide = 1024;
+    /// The largest SVG file read other than the application's own: parsing and drawing one
+    /// cost in proportion to it.
+    static constexpr std::size_t kMaxSvgFileBytes = 1024 * 1024;
+
     /// An image of `size` with nothing in it (draw into it with lockFocus).
     static Ref<NSImage> initWithSize(NSSize size) { return std::make_shared<NSImage>(size); }
 
@@ -60,6 +72,7 @@ class NSImage : public NSObject {
     /// The file the image is read from ("" for bitmaps and empty images).
     std::string sourcePath() const;
     /// Whether the source has been read and decoded yet (drawing, sizing or isValid do it).
+    /// Never waits: false while another thread is decoding it.
     bool isDecoded() const;
     /// Whether decoding the file failed and the fallback's source is drawn instead.
     bool usesFallback() const;

@@ -4,8 +4,9 @@
 // stops when destroyed.
 //
 // Paths: /ok ("hello"), /empty, /missing (404), /error (500), /unchanged (304), /redirect
-// (302 to /ok), /headers (echoes the request head), /chain/N (N redirects, then "end"), and
-// any path a test adds with serve().
+// (302 to /ok), /headers (echoes the request head), /chain/N (N redirects, then "end"), /loop
+// (redirects to itself), any path a test adds with serve(), and streamed bodies of any length
+// added with serveStream().
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -15,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -69,6 +71,17 @@ class LoopbackServer {
         std::lock_guard lock(mutex_);
         routes_[path] = {std::move(status), std::move(body)};
     }
+    /// Answers `path` with 200 and a body of `length` bytes: `prefix`, then `chunk` over and
+    /// over, sent only as fast as the client takes it, so that a client that stops reading
+    /// stops it. `headers` (lines ending in CRLF) follow Content-Length.
+    void serveStream(const std::string& path, std::string prefix, std::string chunk,
+                     std::uint64_t length, std::string headers = "") {
+        std::lock_guard lock(mutex_);
+        streams_[path] = {std::move(prefix), std::move(chunk), length, std::move(headers)};
+    }
+    /// Body bytes of streamed answers that the socket took, in all (loopback buffers hold a
+    /// few megabytes of them that the client may never read).
+    std::uint64_t bytesStreamed() const { return streamed_; }
 
   private:
     void run() {
@@ -88,8 +101,10 @@ class LoopbackServer {
                 held.push_back(fd);
                 continue;
             }
-            std::string answer = answerWithRoutes(head);
-            send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
+            if (!sendStream(fd, head)) {
+                std::string answer = answerWithRoutes(head);
+                send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
+            }
             close(fd);
         }
         for (int fd : held)
@@ -109,6 +124,65 @@ class LoopbackServer {
             head.append(buffer, static_cast<size_t>(n));
         }
         return head;
+    }
+
+    struct Stream {
+        std::string prefix, chunk;
+        std::uint64_t length = 0;
+        std::string headers;
+    };
+
+    /// Sends the streamed answer of the request's path, if it has one, until the body is
+    /// complete, the client goes or the server stops.
+    bool sendStream(int fd, const std::string& head) {
+        Stream stream;
+        {
+            std::lock_guard lock(mutex_);
+            auto found = streams_.find(pathOf(head));
+            if (found == streams_.end()) return false;
+            stream = found->second;
+        }
+        const std::string top =
+            "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(stream.length) +
+            "\r\nConnection: close\r\n" + stream.headers + "\r\n";
+        if (!sendAll(fd, top)) return true;
+        std::uint64_t sent = 0;
+        std::string block = stream.prefix;
+        while (sent < stream.length) {
+            while (block.size() < 64 * 1024 && !stream.chunk.empty())
+                block += stream.chunk;
+            if (block.empty()) break;
+            const std::size_t n = static_cast<std::size_t>(
+                std::min<std::uint64_t>(block.size(), stream.length - sent));
+            const ssize_t put = sendSome(fd, block.data(), n);
+            if (put <= 0) break;
+            sent += static_cast<std::uint64_t>(put);
+            streamed_ += static_cast<std::uint64_t>(put);
+            block.erase(0, static_cast<std::size_t>(put));
+        }
+        return true;
+    }
+
+    /// Sends what the socket takes within 2 seconds; 0 or less when the client is gone or the
+    /// server stops.
+    ssize_t sendSome(int fd, const char* data, std::size_t n) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!stop_ && std::chrono::steady_clock::now() < deadline) {
+            pollfd p{fd, POLLOUT, 0};
+            if (poll(&p, 1, 50) <= 0) continue;
+            if (p.revents & (POLLERR | POLLHUP)) return -1;
+            return send(fd, data, n, MSG_NOSIGNAL | MSG_DONTWAIT);
+        }
+        return -1;
+    }
+
+    bool sendAll(int fd, const std::string& text) {
+        for (std::size_t at = 0; at < text.size();) {
+            const ssize_t put = sendSome(fd, text.data() + at, text.size() - at);
+            if (put <= 0) return false;
+            at += static_cast<std::size_t>(put);
+        }
+        return true;
     }
 
     static std::string response(const std::string& status, const std::string& body,
@@ -140,6 +214,7 @@ class LoopbackServer {
         if (path == "/unchanged") return response("304 Not Modified", "");
         if (path == "/redirect") return response("302 Found", "moved", "Location: /ok\r\n");
         if (path == "/headers") return response("200 OK", head);
+        if (path == "/loop") return response("302 Found", "", "Location: /loop\r\n");
         if (path.starts_with("/chain/")) {  // /chain/N redirects N times before answering
             int n = std::stoi(path.substr(7));
             if (n == 0) return response("200 OK", "end");
@@ -157,7 +232,38 @@ class LoopbackServer {
     mutable std::mutex mutex_;
     std::vector<std::string> requests_;
     std::map<std::string, std::pair<std::string, std::string>> routes_;  // path: status, body
+    std::map<std::string, Stream> streams_;
+    std::atomic<std::uint64_t> streamed_{0};
 };
+
+/// A gzip stream that never ends, made of zeros: `prefix` (the gzip header and the start of
+/// one fixed-code deflate block, a zero byte) followed by `chunk` over and over (each 13 bytes
+/// are eight copies of the longest match, 2,064 zeros). Two megabytes of it inflate to more
+/// than 300 MB.
+struct GzipOfZeros {
+    std::string prefix, chunk;
+};
+inline GzipOfZeros gzipOfZeros() {
+    std::string bytes;
+    unsigned bit = 0;
+    auto put = [&](unsigned value, unsigned count, bool msbFirst) {
+        for (unsigned i = 0; i < count; ++i, ++bit) {
+            const unsigned b = msbFirst ? (value >> (count - 1 - i)) & 1 : (value >> i) & 1;
+            if (bit % 8 == 0) bytes.push_back('\0');
+            if (b) bytes.back() = static_cast<char>(bytes.back() | (1 << (bit % 8)));
+        }
+    };
+    put(1, 1, false);    // the last block
+    put(1, 2, false);    // fixed codes
+    put(0x30, 8, true);  // the literal 0
+    for (int i = 0; i < 24; ++i) {
+        put(0xC5, 8, true);  // length 258
+        put(0, 5, true);     // distance 1
+    }
+    // From the third byte on, the bits repeat every 13 bytes.
+    const std::string header("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+    return {header + bytes.substr(0, 2), bytes.substr(2, 13)};
+}
 
 /// A port on 127.0.0.1 on which nothing listens (bound, then closed).
 inline int refusedLoopbackPort() {

@@ -1,13 +1,16 @@
 // Catches faults of the settings and version services: a version integer without the
 // zero-padded minor part, packed answers read as plain ones, null pointers written through,
 // a failed write that loses the settings, alpha divided like the colour components, and a
-// reachability probe that asks another server than the update description's.
+// reachability probe that asks another server than the update description's or reads a huge
+// (or inflating) home page to its end.
 #include "services/TCPublicUtilities.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <thread>
 
 #include "platform/coreservices/Gestalt.h"
@@ -261,6 +264,23 @@ TEST(TCPublicUtilitiesProbe, AnswersYesOnlyWhenDataCameBack) {
     ASSERT_FALSE(requests.empty());
     EXPECT_NE(requests[0].find("no-cache"), std::string::npos)
         << "the probe ignores local cache data";
+}
+
+TEST(TCPublicUtilitiesProbe, AHugeOrInflatingHomePageIsReadOnlyToItsCap) {
+    LoopbackServer server;
+    ASSERT_TRUE(server.ok());
+    const auto bomb = platform::testing::gzipOfZeros();
+    server.serveStream("/huge", "", std::string(64 * 1024, 'x'), std::uint64_t{1} << 30);
+    server.serveStream("/bomb", bomb.prefix, bomb.chunk, 2 << 20, "Content-Encoding: gzip\r\n");
+    for (const char* path : {"/huge", "/bomb"}) {
+        SCOPED_TRACE(path);
+        ProbeTarget target(server.url(path));
+        const std::uint64_t streamedBefore = server.bytesStreamed();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(TCPublicUtilities::isCanBeUseNetWork()) << "the server did answer";
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        EXPECT_LT(server.bytesStreamed() - streamedBefore, std::uint64_t{64} << 20);
+    }
 }
 
 TEST(TCPublicUtilitiesProbe, RefusedPortIsNoAtOnce) {

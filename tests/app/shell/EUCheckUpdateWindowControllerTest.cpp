@@ -1,15 +1,19 @@
-// Catches an update dialog that shows the wrong pane for a description, trusts a hostile one
-// (too large, too deep, not a dictionary, a build number that is no number, feature values that
-// are no strings, feature keys with gaps), lays its feature lines out overlapping, in the wrong
-// order or in a list that does not grow by at least 30 points a line, shows no tool tip with a
-// line's text, opens a download page that is not a web page, or whose Close, close button and
-// fade-out leave the modal loop running or the window invisible for the next check.
+// Catches an update dialog that shows the wrong pane for a description (a failed fetch or parse
+// said "up to date" instead of "unable to check"), trusts a hostile one (too large, too deep,
+// not a dictionary, a build number that is no number, feature values that are no strings,
+// feature keys with gaps, an endless body, a redirect loop), lays its feature lines out
+// overlapping, in the wrong order or in a list that does not grow by at least 30 points a line,
+// shows no tool tip with a line's text, opens a download page that is not a web page, or whose
+// Close, close button and fade-out leave the modal loop running or the window invisible for the
+// next check.
 #include "shell/EUCheckUpdateWindowController.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <thread>
 
 #include "app/shell/UpdateTestSupport.h"
@@ -194,48 +198,54 @@ TEST_F(UpdateDialog, ThePaneFollowsTheDescriptionAndItsHostileForms) {
          description(integer(999), str("9.9")),
          "404 Not Found",
          integer(100),
-         Pane::NoUpdate,
+         Pane::NoNetwork,
          "",
          {}},
-        {"empty body", "", "200 OK", integer(100), Pane::NoUpdate, "", {}},
-        {"not a property list", "VersionCheck=999", "200 OK", integer(100), Pane::NoUpdate, "", {}},
+        {"empty body", "", "200 OK", integer(100), Pane::NoNetwork, "", {}},
+        {"not a property list",
+         "VersionCheck=999",
+         "200 OK",
+         integer(100),
+         Pane::NoNetwork,
+         "",
+         {}},
         {"an array",
          plist("<array><integer>999</integer></array>"),
          "200 OK",
          integer(100),
-         Pane::NoUpdate,
+         Pane::NoNetwork,
          "",
          {}},
         {"build of letters",
          description(str("12a"), str("9.9")),
          "200 OK",
          integer(1),
-         Pane::NoUpdate,
+         Pane::NoNetwork,
          "",
          {}},
         {"build that is a dictionary",
          description("<dict/>", str("9.9")),
          "200 OK",
          "",
-         Pane::NoUpdate,
+         Pane::NoNetwork,
          "",
          {}},
         {"build that is a boolean",
          description("<true/>", str("9.9")),
          "200 OK",
          "",
-         Pane::NoUpdate,
+         Pane::NoNetwork,
          "",
          {}},
         {"no build",
          description("", str("9.9"), {{"1", str("x")}}),
          "200 OK",
          "",
-         Pane::NoUpdate,
+         Pane::NoNetwork,
          "",
          {}},
-        {"too large", large, "200 OK", integer(100), Pane::NoUpdate, "", {}},
-        {"too deep", plist(deep), "200 OK", integer(100), Pane::NoUpdate, "", {}},
+        {"too large", large, "200 OK", integer(100), Pane::NoNetwork, "", {}},
+        {"too deep", plist(deep), "200 OK", integer(100), Pane::NoNetwork, "", {}},
         {"version missing",
          description(integer(120), ""),
          "200 OK",
@@ -278,6 +288,46 @@ TEST_F(UpdateDialog, ThePaneFollowsTheDescriptionAndItsHostileForms) {
             for (const std::string& text : lineTexts(*dialog))
                 EXPECT_EQ(text.find("(null)"), std::string::npos) << text;
         }
+    }
+}
+
+TEST_F(UpdateDialog, ABoundlessOrEndlessFetchEndsSoonOnTheUnablePane) {
+    const auto bomb = pt::gzipOfZeros();
+    struct Case {
+        const char* name;
+        const char* path;  // IniURL's path on the server
+        std::function<void()> serve;
+        Pane pane;
+    };
+    const std::uint64_t huge = std::uint64_t{64} << 20;
+    const Case cases[] = {
+        {"a 64 MiB body", "/update.plist",
+         [&] {
+             server.serveStream("/update.plist", plist("<dict><key>1</key><string>"),
+                                std::string(4096, 'x'), huge);
+         },
+         Pane::NoNetwork},
+        {"a gzip stream of zeros", "/update.plist",
+         [&] {
+             server.serveStream("/update.plist", bomb.prefix, bomb.chunk, 2 << 20,
+                                "Content-Encoding: gzip\r\n");
+         },
+         Pane::NoNetwork},
+        {"a redirect loop", "/loop", [] {}, Pane::NoNetwork},
+        {"a good description", "/good.plist",
+         [&] { server.serve("/good.plist", description(integer(120), str("5.7"))); }, Pane::Update},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeSettings(server.url(c.path), integer(100));
+        c.serve();
+        const std::uint64_t streamedBefore = server.bytesStreamed();
+        const auto start = std::chrono::steady_clock::now();
+        auto dialog = checked();
+        EXPECT_EQ(shownPane(*dialog), c.pane);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_LT(server.bytesStreamed() - streamedBefore, huge / 4)
+            << "the fetch stops at its cap, not at the end of the body";
     }
 }
 

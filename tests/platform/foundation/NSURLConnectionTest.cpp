@@ -1,6 +1,6 @@
 // Catches URL loads that answer data for HTTP errors, lose empty bodies or redirects, wait past
-// their timeout, ignore the cache policy, misread files, misparse URLs, or let a body grow past
-// the limit its caller set.
+// their timeout, ignore the cache policy, misread files, misparse URLs, let a body grow past
+// the limit its caller set, or a probe that reads (or inflates) a huge body to its end.
 #include "platform/foundation/NSURLConnection.h"
 
 #include "platform/testing/LoopbackServer.h"
@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -167,6 +168,52 @@ TEST(NSURLConnectionTest, BodyLongerThanTheLimitGivesNil) {
             EXPECT_EQ(data->size(), *c.size);
         }
     }
+}
+
+TEST(NSURLConnectionTest, AProbeReadsAtMostItsCapAsSentAndStopsTheTransfer) {
+    LoopbackServer server;
+    ASSERT_TRUE(server.ok());
+    const auto bomb = platform::testing::gzipOfZeros();
+    const std::uint64_t gib = std::uint64_t{1} << 30;
+    server.serveStream("/huge", "", std::string(64 * 1024, 'x'), gib);
+    server.serveStream("/bomb", bomb.prefix, bomb.chunk, 2 << 20, "Content-Encoding: gzip\r\n");
+    constexpr std::size_t kCap = 64 * 1024;
+    struct Case {
+        const char* path;
+        std::optional<std::string> start;  // of what is read; nil: no answer
+        std::size_t size;
+    } cases[] = {
+        {"/huge", "xxxx", kCap},
+        {"/bomb", bomb.prefix.substr(0, 4), kCap},  // as sent: not inflated
+        {"/ok", "hello", 5},
+        {"/redirect", "hello", 5},
+        {"/missing", std::nullopt, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::uint64_t streamedBefore = server.bytesStreamed();
+        const auto start = std::chrono::steady_clock::now();
+        auto data = NSURLConnection::sendSynchronousProbe(
+            NSURLRequest::requestWithURL(*NSURL::URLWithString(server.url(c.path)),
+                                         NSURLRequestReloadIgnoringLocalCacheData, 5),
+            kCap);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+        EXPECT_LT(server.bytesStreamed() - streamedBefore, std::uint64_t{64} << 20)
+            << "the transfer stopped at the cap";
+        ASSERT_EQ(data.has_value(), c.start.has_value());
+        if (!data) continue;
+        EXPECT_EQ(data->size(), c.size);
+        EXPECT_EQ(text(*data).substr(0, c.start->size()), *c.start);
+    }
+    for (const std::string& head : server.requests())
+        EXPECT_EQ(head.find("Accept-Encoding"), std::string::npos) << head;
+
+    // A whole-body load of the same bomb inflates it, and stops at its own limit.
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(NSURLConnection::sendSynchronousRequest(
+        NSURLRequest::requestWithURL(*NSURL::URLWithString(server.url("/bomb"))), 256 * 1024));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+    EXPECT_NE(server.requests().back().find("Accept-Encoding"), std::string::npos);
 }
 
 class NSURLConnectionFileTest : public ::testing::Test {

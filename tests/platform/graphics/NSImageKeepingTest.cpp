@@ -1,7 +1,8 @@
-// Catches icons that keep their full decoded member (megabytes each) or are scaled into the
-// wrong colours, orientation or size, an icon given a larger size that stays blurred, drawing
-// into an icon that a later size change throws away, SVG documents rendered again on every
-// draw, an SVG cache that grows without bound, and cached SVG pixels placed off the device grid.
+// Catches icons and PNG files given a size that keep their full decoded bitmap (megabytes
+// each), icons scaled into the wrong colours, orientation or size, an icon given a larger size
+// that stays blurred, drawing into an icon that a later size change throws away, SVG documents
+// rendered again on every draw, an SVG cache that grows without bound, and cached SVG pixels
+// placed off the device grid.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -122,7 +123,7 @@ TEST_F(ImageKeepingTest, IconGivenALargerSizeIsReadAgainAndDrawingIntoItIsKept) 
     EXPECT_TRUE(near(context->pixelAt(4, 124), Pixel{255, 255, 0, 255}));
 }
 
-TEST_F(ImageKeepingTest, PngGivenASizeKeepsAllItsPixels) {
+TEST_F(ImageKeepingTest, PngFileGivenASizeKeepsOnlyThatSize) {
     auto bitmap = canvas(64, 64);
     NSColor::redColor()->setFill();
     NSRectFill(NSMakeRect(0, 0, 64, 64));
@@ -131,7 +132,14 @@ TEST_F(ImageKeepingTest, PngGivenASizeKeepsAllItsPixels) {
     auto image = NSImage::initWithContentsOfFile(path);
     image->setSize(NSMakeSize(16, 16));
     ASSERT_TRUE(image->isValid());
-    EXPECT_EQ(keptBitmapPixels(*image), (std::pair{64, 64}));
+    EXPECT_EQ(keptBitmapPixels(*image), (std::pair{16, 16}));
+    auto context = canvas(16, 16);
+    image->drawInRect(NSMakeRect(0, 0, 16, 16));
+    EXPECT_TRUE(near(context->pixelAt(8, 8), Pixel{255, 0, 0, 255}));
+    // A larger size reads the file again.
+    image->setSize(NSMakeSize(48, 48));
+    ASSERT_TRUE(image->isValid());
+    EXPECT_EQ(keptBitmapPixels(*image), (std::pair{48, 48}));
 }
 
 /// A red square filling its 10 x 10 viewport.
