@@ -176,8 +176,17 @@ struct Kind {
         executor->removeList(entries(paths));
     }
 };
-using Kinds =
-    ::testing::Types<Kind<AsMDeleteExecutor, AMAppItem>, Kind<AMDeleteExecutor, ZRTreeNode>>;
+
+}  // namespace
+
+// The two kinds under short names of their own: CTest lists a typed test under its type's full
+// name, which for a type in the anonymous namespace would start with "(anonymous namespace)::".
+struct AppsExecutor : Kind<AsMDeleteExecutor, AMAppItem> {};
+struct LanguagesExecutor : Kind<AMDeleteExecutor, ZRTreeNode> {};
+
+namespace {
+
+using Kinds = ::testing::Types<AppsExecutor, LanguagesExecutor>;
 
 bool exists(const std::string& path) {
     struct stat st {};

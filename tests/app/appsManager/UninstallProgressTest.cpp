@@ -188,6 +188,12 @@ struct MessageCase {
     bool regularStored;
 };
 
+// CTest lists a case under what PrintTo prints in place of its index; with a name generator it
+// would append the printed value to the name instead.
+void PrintTo(const MessageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class EndMessage : public UninstallProgress, public ::testing::WithParamInterface<MessageCase> {};
 
 TEST_P(EndMessage, PutsTheSizeInGreenAtSixteenPointsAndCentresTheText) {
@@ -219,17 +225,11 @@ TEST_P(EndMessage, PutsTheSizeInGreenAtSixteenPointsAndCentresTheText) {
 
 INSTANTIATE_TEST_SUITE_P(
     SizeTexts, EndMessage,
-    ::testing::Values(MessageCase{"megabytes", "12.34 MB", true},
+    ::testing::Values(MessageCase{"Megabytes", "12.34 MB", true},
                       // Two bytes a letter: the range must count characters, not bytes.
-                      MessageCase{"cyrillic unit", "3.2 \u0413\u0411", true},
-                      MessageCase{"no size text", "", true},
-                      MessageCase{"no regular font stored", "512 KB", false}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (ch == ' ') ch = '_';
-        return name;
-    });
+                      MessageCase{"CyrillicUnit", "3.2 \u0413\u0411", true},
+                      MessageCase{"NoSizeText", "", true},
+                      MessageCase{"NoRegularFontStored", "512 KB", false}));
 
 TEST_F(UninstallProgress, EndMessageTellsHowManyItemsStayedAndWhatWasFreed) {
     using endmessage::failurePart;
@@ -305,6 +305,20 @@ TEST_F(UninstallProgress, EndMessageIsInPlaceWhenTheEndPanelShows) {
 
 enum class Answer { Answering, NotAnswering, None };
 
+void PrintTo(Answer answer, std::ostream* os) {
+    switch (answer) {
+        case Answer::Answering:
+            *os << "Answering";
+            break;
+        case Answer::NotAnswering:
+            *os << "NotAnswering";
+            break;
+        case Answer::None:
+            *os << "NoDelegate";
+            break;
+    }
+}
+
 class OkButton : public UninstallProgress, public ::testing::WithParamInterface<Answer> {};
 
 TEST_P(OkButton, ClosesTheWindowAndEndsTheModalLoop) {
@@ -344,17 +358,7 @@ TEST_P(OkButton, ClosesTheWindowAndEndsTheModalLoop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(UninstallDelegates, OkButton,
-                         ::testing::Values(Answer::Answering, Answer::NotAnswering, Answer::None),
-                         [](const auto& info) {
-                             switch (info.param) {
-                                 case Answer::Answering:
-                                     return std::string("Answering");
-                                 case Answer::NotAnswering:
-                                     return std::string("NotAnswering");
-                                 default:
-                                     return std::string("NoDelegate");
-                             }
-                         });
+                         ::testing::Values(Answer::Answering, Answer::NotAnswering, Answer::None));
 
 TEST_F(UninstallProgress, OkActionPerformedFromTheMainQueueEndsTheModalLoop) {
     auto finished = std::make_shared<bool>(false);

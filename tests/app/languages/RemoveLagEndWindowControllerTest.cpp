@@ -182,6 +182,12 @@ struct SentenceCase {
     bool regularStored;
 };
 
+// CTest lists a case under what PrintTo prints in place of its index; with a name generator it
+// would append the printed value to the name instead.
+void PrintTo(const SentenceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RemoveLagEndSentence : public RemoveLagEnd,
                              public ::testing::WithParamInterface<SentenceCase> {};
 
@@ -213,20 +219,14 @@ TEST_P(RemoveLagEndSentence, FollowsInTheNextMainQueueTurnWithTheSizeInGreenAtSi
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    RemoveLagEndSizeTexts, RemoveLagEndSentence,
-    ::testing::Values(SentenceCase{"megabytes", "12.34 MB", true},
+    SizeTexts, RemoveLagEndSentence,
+    ::testing::Values(SentenceCase{"Megabytes", "12.34 MB", true},
                       // Nothing saved still gives the sentence, with the zero size text.
-                      SentenceCase{"zero bytes", AMPublicUtilities::convertVolSpace(0), true},
+                      SentenceCase{"ZeroBytes", AMPublicUtilities::convertVolSpace(0), true},
                       // Two bytes a letter: the range must count characters, not bytes.
-                      SentenceCase{"cyrillic unit", "3.2 \u0413\u0411", true},
-                      SentenceCase{"no size text", "", true},
-                      SentenceCase{"no regular font stored", "512.00 KB", false}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (ch == ' ') ch = '_';
-        return name;
-    });
+                      SentenceCase{"CyrillicUnit", "3.2 \u0413\u0411", true},
+                      SentenceCase{"NoSizeText", "", true},
+                      SentenceCase{"NoRegularFontStored", "512.00 KB", false}));
 
 TEST_F(RemoveLagEnd, SentenceTellsHowManyFoldersStayedAndWhatWasSaved) {
     using endmessage::failurePart;
@@ -284,6 +284,23 @@ TEST_F(RemoveLagEnd, SentenceForADialogGoneMeanwhileTouchesNothing) {
 
 enum class Delegate { Answering, NotAnswering, None, Gone };
 
+void PrintTo(Delegate delegate, std::ostream* os) {
+    switch (delegate) {
+        case Delegate::Answering:
+            *os << "Answering";
+            break;
+        case Delegate::NotAnswering:
+            *os << "NotAnswering";
+            break;
+        case Delegate::None:
+            *os << "NoDelegate";
+            break;
+        case Delegate::Gone:
+            *os << "DelegateGone";
+            break;
+    }
+}
+
 class RemoveLagEndOk : public RemoveLagEnd, public ::testing::WithParamInterface<Delegate> {};
 
 TEST_P(RemoveLagEndOk, ClosesTheWindowAndEndsTheModalLoop) {
@@ -330,19 +347,7 @@ TEST_P(RemoveLagEndOk, ClosesTheWindowAndEndsTheModalLoop) {
 
 INSTANTIATE_TEST_SUITE_P(RemoveLagEndDelegates, RemoveLagEndOk,
                          ::testing::Values(Delegate::Answering, Delegate::NotAnswering,
-                                           Delegate::None, Delegate::Gone),
-                         [](const auto& info) {
-                             switch (info.param) {
-                                 case Delegate::Answering:
-                                     return std::string("Answering");
-                                 case Delegate::NotAnswering:
-                                     return std::string("NotAnswering");
-                                 case Delegate::Gone:
-                                     return std::string("DelegateGone");
-                                 default:
-                                     return std::string("NoDelegate");
-                             }
-                         });
+                                           Delegate::None, Delegate::Gone));
 
 TEST_F(RemoveLagEnd, OkStillClosesWhenTheDelegateLetsTheDialogGo) {
     // The screen holds the dialog only until it hears the end, as it would after a removal.

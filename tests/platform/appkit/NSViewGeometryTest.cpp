@@ -29,6 +29,12 @@ struct ConversionCase {
     NSPoint expectedInWindow;  // of the inner view's point (1, 2)
 };
 
+// CTest lists a case under what PrintTo prints in place of its index; with a name generator it
+// would append the printed value to the name instead.
+void PrintTo(const ConversionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ViewConversion : public ::testing::TestWithParam<ConversionCase> {};
 
 TEST_P(ViewConversion, MapsThroughEveryAncestorAndBack) {
@@ -60,8 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ConversionCase{"BothFlipped", true, true, {0, 0}, {16, 63}},
                       ConversionCase{"InnerFlipped", false, true, {0, 0}, {16, 33}},
                       ConversionCase{"ScrolledFlipped", true, true, {3, 10}, {13, 73}},
-                      ConversionCase{"ScrolledUnflipped", false, false, {3, 10}, {13, 17}}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      ConversionCase{"ScrolledUnflipped", false, false, {3, 10}, {13, 17}}));
 
 TEST(ViewConversionSiblings, ConvertsBetweenViewsOfDifferentBranches) {
     auto root = NSView::make(NSMakeRect(0, 0, 200, 100));
@@ -80,6 +85,10 @@ struct ResizeCase {
     NSRect start;
     NSRect expected;
 };
+
+void PrintTo(const ResizeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ViewAutoresizing : public ::testing::TestWithParam<ResizeCase> {};
 
@@ -132,8 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ResizeCase{"ZeroPartsEvenly",
                                  NSViewMinXMargin | NSViewWidthSizable,
                                  {{0, 0}, {0, 100}},
-                                 {{50, 0}, {50, 100}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+                                 {{50, 0}, {50, 100}}}));
 
 TEST(ViewAutoresizingSwitch, OffKeepsSubviewsAndNestedViewsFollow) {
     auto parent = NSView::make(NSMakeRect(0, 0, 100, 100));
@@ -156,6 +164,10 @@ struct HitCase {
     NSPoint point;  // in the root's superview coordinates
     const char* expected;
 };
+
+void PrintTo(const HitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ViewHitTest : public ::testing::TestWithParam<HitCase> {
   protected:
@@ -210,8 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{"Outside", {350, 50}, "none"},
                       // Unflipped superviews count the top edge in and the bottom edge out.
                       HitCase{"BottomEdgeExcluded", {25, 0}, "none"},
-                      HitCase{"TopEdgeIncluded", {25, 100}, "back"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      HitCase{"TopEdgeIncluded", {25, 100}, "back"}));
 
 TEST_F(ViewHitTest, HidingAndOrderingChangeTheAnswer) {
     front->setHidden(true);

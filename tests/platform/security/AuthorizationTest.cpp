@@ -472,6 +472,12 @@ TEST_F(AuthorizationTest, RootRemovesWithoutEscalating) {
 // obtains a helper through the fake.
 enum class Road { kDirect, kHelper };
 
+// CTest lists a case under what PrintTo prints in place of its index; with a name generator it
+// would append the printed value to the name instead.
+void PrintTo(Road road, std::ostream* os) {
+    *os << (road == Road::kDirect ? "Direct" : "Helper");
+}
+
 class RemovalRoadTest : public AuthorizationTest, public ::testing::WithParamInterface<Road> {
   protected:
     void SetUp() override {
@@ -593,10 +599,7 @@ TEST_P(RemovalRoadTest, OnlyReviewedEntriesGoAndEachOnce) {
     EXPECT_TRUE(exists(dir_ / "Caches/spare"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, RemovalRoadTest, ::testing::Values(Road::kDirect, Road::kHelper),
-                         [](const auto& info) {
-                             return info.param == Road::kDirect ? "Direct" : "Helper";
-                         });
+INSTANTIATE_TEST_SUITE_P(Roads, RemovalRoadTest, ::testing::Values(Road::kDirect, Road::kHelper));
 
 TEST_F(AuthorizationTest, ConcurrentRequestsShareOnePrompt) {
     AuthorizationRef authorization = reviewing();
