@@ -10,6 +10,7 @@
 #include "platform/foundation/NSLog.h"
 #include "platform/security/HelperProtocol.h"
 #include "platform/security/PrivilegedHelper.h"
+#include "platform/security/ReviewedEntries.h"
 #include "platform/security/ToolProcess.h"
 
 namespace platform::detail {
@@ -76,12 +77,13 @@ OSStatus HelperSession::start(const std::string& escalation, const std::string& 
         NSLog("The privileged helper did not take the list of %zu entries", records.size());
         return errAuthorizationInternal;
     }
-    session->reset(new HelperSession(ends[0], pid, std::move(hold)));
+    session->reset(
+        new HelperSession(ends[0], pid, std::move(hold), ReviewedEntries(records).size()));
     return errAuthorizationSuccess;
 }
 
-HelperSession::HelperSession(int channel, pid_t process, NotDumpableHold hold)
-    : channel_(channel), process_(process), notDumpable_(std::move(hold)) {
+HelperSession::HelperSession(int channel, pid_t process, NotDumpableHold hold, std::size_t listSize)
+    : channel_(channel), process_(process), notDumpable_(std::move(hold)), unanswered_(listSize) {
     reader_ = std::thread([this] { readReplies(); });
 }
 
@@ -105,7 +107,8 @@ OSStatus HelperSession::remove(const FileEntryRecord& record, EntryRemoval* outc
     bool sent;
     {
         std::lock_guard lock(sendMutex_);
-        sent = hp::sendMessage(channel_, hp::kRemove, hp::encodeRemove(id, record));
+        sent =
+            !channelClosed_ && hp::sendMessage(channel_, hp::kRemove, hp::encodeRemove(id, record));
     }
     std::unique_lock lock(mutex_);
     if (sent) answered_.wait(lock, [&] { return pending_[id].answered || !alive_; });
@@ -114,6 +117,11 @@ OSStatus HelperSession::remove(const FileEntryRecord& record, EntryRemoval* outc
     if (!reply.answered) return errAuthorizationToolEnvironmentError;
     if (reply.refused) return errAuthorizationToolExecuteFailure;
     *outcome = reply.outcome;
+    // The helper exits once it has answered every entry of its list: wait for that here, so
+    // that when the last removal returns, the helper is gone and the rights with it.
+    bool listDone = unanswered_ > 0 && --unanswered_ == 0;
+    lock.unlock();
+    if (listDone) end();
     return errAuthorizationSuccess;
 }
 
@@ -150,7 +158,12 @@ void HelperSession::end() {
     ended_ = true;
     ::shutdown(channel_, SHUT_WR);
     if (reader_.joinable()) reader_.join();
-    ::close(channel_);
+    {
+        // Not while another thread sends on it: the number could be another file's by then.
+        std::lock_guard sending(sendMutex_);
+        ::close(channel_);
+        channelClosed_ = true;
+    }
     waitChild(process_);
     notDumpable_.release();
 }

@@ -49,7 +49,7 @@ class HelperSession {
     void end();
 
   private:
-    HelperSession(int channel, pid_t process, NotDumpableHold hold);
+    HelperSession(int channel, pid_t process, NotDumpableHold hold, std::size_t listSize);
     void readReplies();
 
     struct Pending {
@@ -67,9 +67,11 @@ class HelperSession {
     std::condition_variable answered_;
     bool alive_ = true;
     std::uint32_t nextId_ = 1;
+    std::size_t unanswered_;  // entries of the list the helper has not answered yet
     std::map<std::uint32_t, Pending> pending_;
 
-    std::mutex sendMutex_;  // one frame at a time on the channel
+    std::mutex sendMutex_;        // one frame at a time on the channel
+    bool channelClosed_ = false;  // guarded by sendMutex_
     std::mutex endMutex_;
     bool ended_ = false;
 };
