@@ -17,9 +17,9 @@
 #include "platform/appkit/NSTableColumn.h"
 #include "platform/appkit/NSTableHeaderView.h"
 #include "platform/dispatch/Dispatch.h"
+#include "platform/filesystem/NSFileManager.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/NSBundle.h"
-#include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSIndexSet.h"
 #include "platform/graphics/NSImage.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/foundation/EntryRemoval.h"
+#include "platform/filesystem/EntryRemoval.h"
 #include "platform/foundation/NSLog.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/foundation/FileEntryRecord.h"
+#include "platform/filesystem/FileEntryRecord.h"
 #include "platform/security/Authorization.h"
 
 class AMDeleteEngine {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/foundation/FileEntryRecord.h"
+#include "platform/filesystem/FileEntryRecord.h"
 #include "platform/foundation/NSPathUtilities.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/foundation/DirectoryListing.h"
-#include "platform/foundation/NSFileManager.h"
+#include "platform/filesystem/DirectoryListing.h"
+#include "platform/filesystem/NSFileManager.h"
 #include "platform/foundation/NSString.h"
 
 std::shared_ptr<const AMScanFolder> AMScanFolder::open(const std::string& path) {

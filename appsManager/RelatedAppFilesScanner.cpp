@@ -4,8 +4,8 @@
 #include "appsManager/AMScanBound.h"
 #include "appsManager/NSStringFSRef.h"
 #include "platform/appkit/NSWorkspace.h"
+#include "platform/filesystem/NSFileManager.h"
 #include "platform/foundation/NSBundle.h"
-#include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSPathUtilities.h"
 

@@ -24,9 +24,9 @@
 #include <string>
 
 #include "bench/TreeBench.h"
-#include "platform/foundation/EntryRemoval.h"
-#include "platform/foundation/FileEntryRecord.h"
-#include "platform/foundation/NSFileManager.h"
+#include "platform/filesystem/EntryRemoval.h"
+#include "platform/filesystem/FileEntryRecord.h"
+#include "platform/filesystem/NSFileManager.h"
 
 namespace {
 

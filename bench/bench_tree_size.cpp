@@ -34,8 +34,8 @@
 #include "bench/BenchTiming.h"
 #include "bench/TreeBench.h"
 #include "platform/coreservices/TreeSize.h"
-#include "platform/foundation/DirectoryWalker.h"
-#include "platform/foundation/NSFileManager.h"
+#include "platform/filesystem/DirectoryWalker.h"
+#include "platform/filesystem/NSFileManager.h"
 
 namespace {
 

@@ -11,19 +11,23 @@ set(LAYER_THIRD_PARTY_HEADERS
 
 # Platform layers, from the bottom.
 set(LAYER_FOLDERS
-    platform/foundation platform/dispatch platform/coreservices platform/security
-    platform/graphics platform/appkit platform/backend platform/testing)
+    platform/foundation platform/filesystem platform/dispatch platform/coreservices
+    platform/security platform/graphics platform/appkit platform/backend platform/testing)
 
 set(LAYER_USES_platform/foundation)
 set(LAYER_LIBS_platform/foundation libplist libcurl ICU)
 
+# Listing, walks, entry records and removal of folders and the entries in them.
+set(LAYER_USES_platform/filesystem platform/foundation)
+set(LAYER_LIBS_platform/filesystem)
+
 set(LAYER_USES_platform/dispatch platform/foundation)
 set(LAYER_LIBS_platform/dispatch)
 
-set(LAYER_USES_platform/coreservices platform/foundation)
+set(LAYER_USES_platform/coreservices platform/foundation platform/filesystem)
 set(LAYER_LIBS_platform/coreservices)
 
-set(LAYER_USES_platform/security platform/foundation)
+set(LAYER_USES_platform/security platform/foundation platform/filesystem)
 set(LAYER_LIBS_platform/security)
 
 set(LAYER_USES_platform/graphics platform/foundation)
@@ -44,8 +48,8 @@ set(LAYER_LIBS_platform/testing)
 # and shell/ on top. Each may use the folders beneath it and the whole platform but its test
 # helpers; only shell/ (where main chooses the window system) may use the backends.
 set(APP_PLATFORM_USES
-    platform/foundation platform/dispatch platform/coreservices platform/security
-    platform/graphics platform/appkit)
+    platform/foundation platform/filesystem platform/dispatch platform/coreservices
+    platform/security platform/graphics platform/appkit)
 set(APP_LAYER_FOLDERS services controls windows appsManager languages shell)
 set(beneath "")
 foreach(folder ${APP_LAYER_FOLDERS})

@@ -10,7 +10,7 @@
 #include "appsManager/BundleFolderWalk.h"
 #include "appsManager/NSStringFSRef.h"
 #include "platform/appkit/NSWorkspace.h"
-#include "platform/foundation/FileEntryRecord.h"
+#include "platform/filesystem/FileEntryRecord.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSLog.h"

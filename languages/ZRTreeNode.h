@@ -9,7 +9,7 @@
 #include <string>
 
 #include "languages/KBBaseNode.h"
-#include "platform/foundation/FileEntryRecord.h"
+#include "platform/filesystem/FileEntryRecord.h"
 
 class ZRTreeNode : public KBBaseNode {
   public:

@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <deque>
 
-#include "platform/foundation/DirectoryWalker.h"
-#include "platform/foundation/ParallelTreeWalk.h"
+#include "platform/filesystem/DirectoryWalker.h"
+#include "platform/filesystem/ParallelTreeWalk.h"
 
 namespace {
 

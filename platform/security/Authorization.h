@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/foundation/EntryRemoval.h"
+#include "platform/filesystem/EntryRemoval.h"
 
 using OSStatus = std::int32_t;
 using AuthorizationFlags = std::uint32_t;

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/foundation/FileEntryRecord.h"
+#include "platform/filesystem/FileEntryRecord.h"
 
 namespace platform::detail::helper {
 

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/foundation/EntryRemoval.h"
+#include "platform/filesystem/EntryRemoval.h"
 #include "platform/security/Authorization.h"
 #include "platform/security/NotDumpableHold.h"
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/foundation/EntryRemoval.h"
+#include "platform/filesystem/EntryRemoval.h"
 #include "platform/security/HelperProtocol.h"
 #include "platform/security/ReviewedEntries.h"
 

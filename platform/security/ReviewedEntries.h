@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/foundation/FileEntryRecord.h"
+#include "platform/filesystem/FileEntryRecord.h"
 
 namespace platform::detail {
 

@@ -11,7 +11,7 @@
 
 #include "CatalogueFixture.h"
 #include "appsManager/RelatedAppFilesScanner.h"
-#include "platform/foundation/EntryRemoval.h"
+#include "platform/filesystem/EntryRemoval.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 
 #include "appsManager/AMPublicUtilities.h"
 #include "appsManager/AMScanFolder.h"
+#include "platform/filesystem/NSFileManager.h"
 #include "platform/foundation/NSBundle.h"
-#include "platform/foundation/NSFileManager.h"
 #include "platform/testing/LogCapture.h"
 #include "support/FileFixtures.h"
 #include "support/ScopedResources.h"

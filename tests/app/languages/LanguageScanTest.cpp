@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "languages/ZRLanguagesViewController.h"
-#include "platform/foundation/EntryRemoval.h"
+#include "platform/filesystem/EntryRemoval.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/testing/LogCapture.h"
 #include "platform/testing/RunLoopPump.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/coreservices/TreeSize.h"
-#include "platform/foundation/DirectoryWalker.h"
+#include "platform/filesystem/DirectoryWalker.h"
 #include "support/FileFixtures.h"
 #include "support/TreeFixtures.h"
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/foundation/NSFileManager.h"
+#include "platform/filesystem/NSFileManager.h"
 #include "support/FileFixtures.h"
 
 namespace {

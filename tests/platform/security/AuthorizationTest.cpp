@@ -26,7 +26,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/foundation/EntryRemoval.h"
+#include "platform/filesystem/EntryRemoval.h"
 #include "platform/security/PrivilegedHelper.h"
 #include "platform/testing/LogCapture.h"
 #include "support/FileFixtures.h"

@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/foundation/EntryRemoval.h"
+#include "platform/filesystem/EntryRemoval.h"
 #include "platform/security/HelperProtocol.h"
 #include "platform/security/ToolProcess.h"
 #include "support/FileFixtures.h"

@@ -1,7 +1,7 @@
 // Catches a parallel walk that visits an entry twice or never, leaves (removes) a folder before
 // everything beneath it, counts a folder that vanished as a failure of the walk, goes on after a
 // stop, holds descriptors without bound, or deadlocks when the pool is full or many walks run.
-#include "platform/foundation/ParallelTreeWalk.h"
+#include "platform/filesystem/ParallelTreeWalk.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -24,7 +24,7 @@
 
 #include "platform/coreservices/TreeSize.h"
 #include "platform/dispatch/Dispatch.h"
-#include "platform/foundation/EntryRemoval.h"
+#include "platform/filesystem/EntryRemoval.h"
 #include "platform/foundation/WorkerPool.h"
 #include "support/FileFixtures.h"
 #include "support/TreeFixtures.h"

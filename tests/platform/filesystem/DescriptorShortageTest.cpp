@@ -12,8 +12,8 @@
 #include <string>
 
 #include "platform/coreservices/TreeSize.h"
-#include "platform/foundation/EntryRemoval.h"
-#include "platform/foundation/FileEntryRecord.h"
+#include "platform/filesystem/EntryRemoval.h"
+#include "platform/filesystem/FileEntryRecord.h"
 #include "support/FileFixtures.h"
 #include "support/TreeFixtures.h"
 

@@ -1,4 +1,4 @@
-#include "platform/foundation/SubfolderOpener.h"
+#include "platform/filesystem/SubfolderOpener.h"
 
 #include <fcntl.h>
 #include <linux/openat2.h>

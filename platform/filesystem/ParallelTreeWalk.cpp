@@ -1,4 +1,4 @@
-#include "platform/foundation/ParallelTreeWalk.h"
+#include "platform/filesystem/ParallelTreeWalk.h"
 
 #include <unistd.h>
 
@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/foundation/DescriptorBudget.h"
-#include "platform/foundation/DirectoryListing.h"
+#include "platform/filesystem/DescriptorBudget.h"
+#include "platform/filesystem/DirectoryListing.h"
+#include "platform/filesystem/SubfolderOpener.h"
 #include "platform/foundation/FanOut.h"
-#include "platform/foundation/SubfolderOpener.h"
 #include "platform/foundation/WorkerPool.h"
 
 namespace platform::detail {

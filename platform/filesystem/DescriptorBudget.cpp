@@ -1,4 +1,4 @@
-#include "platform/foundation/DescriptorBudget.h"
+#include "platform/filesystem/DescriptorBudget.h"
 
 #include <sys/resource.h>
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/foundation/FileEntryRecord.h"
+#include "platform/filesystem/FileEntryRecord.h"
 
 namespace platform {
 

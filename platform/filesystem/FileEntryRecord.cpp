@@ -1,4 +1,4 @@
-#include "platform/foundation/FileEntryRecord.h"
+#include "platform/filesystem/FileEntryRecord.h"
 
 #include <fcntl.h>
 #include <linux/openat2.h>

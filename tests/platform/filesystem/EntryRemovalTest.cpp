@@ -2,7 +2,7 @@
 // parent's path after the entry was recorded, removes an object that replaced the recorded one,
 // follows links inside a folder, fails on deep trees, or opens an entry up to everyone (or a file
 // to execution).
-#include "platform/foundation/EntryRemoval.h"
+#include "platform/filesystem/EntryRemoval.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/foundation/FileEntryRecord.h"
+#include "platform/filesystem/FileEntryRecord.h"
 #include "support/FileFixtures.h"
 
 namespace {

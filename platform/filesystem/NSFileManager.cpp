@@ -1,4 +1,4 @@
-#include "platform/foundation/NSFileManager.h"
+#include "platform/filesystem/NSFileManager.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/foundation/EntryRemoval.h"
+#include "platform/filesystem/EntryRemoval.h"
 #include "platform/foundation/NSString.h"
 
 namespace {

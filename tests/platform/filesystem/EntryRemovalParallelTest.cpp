@@ -11,9 +11,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/foundation/EntryRemoval.h"
-#include "platform/foundation/FileEntryRecord.h"
-#include "platform/foundation/NSFileManager.h"
+#include "platform/filesystem/EntryRemoval.h"
+#include "platform/filesystem/FileEntryRecord.h"
+#include "platform/filesystem/NSFileManager.h"
 #include "support/FileFixtures.h"
 #include "support/TreeFixtures.h"
 

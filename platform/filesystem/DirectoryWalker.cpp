@@ -1,4 +1,4 @@
-#include "platform/foundation/DirectoryWalker.h"
+#include "platform/filesystem/DirectoryWalker.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/foundation/DescriptorBudget.h"
-#include "platform/foundation/SubfolderOpener.h"
+#include "platform/filesystem/DescriptorBudget.h"
+#include "platform/filesystem/SubfolderOpener.h"
 
 namespace platform::detail {
 

@@ -1,5 +1,5 @@
 // Catches a walk that climbs into the wrong folder after the branch below it was moved.
-#include "platform/foundation/DirectoryWalker.h"
+#include "platform/filesystem/DirectoryWalker.h"
 
 #include <dirent.h>
 #include <fcntl.h>

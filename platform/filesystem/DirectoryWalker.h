@@ -25,8 +25,8 @@
 #include <cstddef>
 #include <deque>
 
-#include "platform/foundation/DirectoryListing.h"
-#include "platform/foundation/SubfolderOpener.h"
+#include "platform/filesystem/DirectoryListing.h"
+#include "platform/filesystem/SubfolderOpener.h"
 
 namespace platform::detail {
 

@@ -1,4 +1,4 @@
-#include "platform/foundation/EntryRemoval.h"
+#include "platform/filesystem/EntryRemoval.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,9 +9,9 @@
 #include <deque>
 #include <string>
 
-#include "platform/foundation/DirectoryWalker.h"
-#include "platform/foundation/ParallelTreeWalk.h"
-#include "platform/foundation/SubfolderOpener.h"
+#include "platform/filesystem/DirectoryWalker.h"
+#include "platform/filesystem/ParallelTreeWalk.h"
+#include "platform/filesystem/SubfolderOpener.h"
 
 namespace platform {
 

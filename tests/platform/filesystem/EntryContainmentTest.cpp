@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/foundation/FileEntryRecord.h"
+#include "platform/filesystem/FileEntryRecord.h"
 #include "support/FileFixtures.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "platform/foundation/DirectoryWalker.h"
+#include "platform/filesystem/DirectoryWalker.h"
 
 namespace platform::detail {
 

@@ -1,4 +1,4 @@
-#include "platform/foundation/DirectoryListing.h"
+#include "platform/filesystem/DirectoryListing.h"
 
 #include <sys/syscall.h>
 #include <unistd.h>

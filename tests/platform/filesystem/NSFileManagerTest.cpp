@@ -1,5 +1,5 @@
 // Catches removal that follows links out of a tree, wrong deletability, and lost listing names.
-#include "platform/foundation/NSFileManager.h"
+#include "platform/filesystem/NSFileManager.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
