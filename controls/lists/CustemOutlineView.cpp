@@ -12,8 +12,9 @@ CustemOutlineView::CustemOutlineView() {
 
 void CustemOutlineView::setRowNum(int row) {
     if (rowNum_ == row) return;
+    setNeedsDisplayInRow(rowNum_);
     rowNum_ = row;
-    setNeedsDisplay(true);
+    setNeedsDisplayInRow(rowNum_);
 }
 
 void CustemOutlineView::_setupHeaderCell() {

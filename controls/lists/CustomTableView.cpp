@@ -12,8 +12,9 @@ CustomTableView::CustomTableView() {
 
 void CustomTableView::setRowNum(int row) {
     if (rowNum_ == row) return;
+    setNeedsDisplayInRow(rowNum_);
     rowNum_ = row;
-    setNeedsDisplay(true);
+    setNeedsDisplayInRow(rowNum_);
 }
 
 void CustomTableView::_setupHeaderCell() {

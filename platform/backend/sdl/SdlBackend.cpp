@@ -207,13 +207,23 @@ Ref<NSGraphicsContext> SdlBackend::beginFrame(WindowId window) {
     if (!entry) return nullptr;
     const int w = std::max(1, pixels(entry->frame.size.width));
     const int h = std::max(1, pixels(entry->frame.size.height));
-    // The surface is reused while the size stays: its content is undefined at each frame.
-    if (!entry->drawing || entry->drawing->pixelsWide() != w || entry->drawing->pixelsHigh() != h)
-        entry->drawing = NSGraphicsContext::contextWithBitmap(w, h, false);
+    // The surface is reused while the size stays, with the pixels the last frames left.
+    entry->kept =
+        entry->drawing && entry->drawing->pixelsWide() == w && entry->drawing->pixelsHigh() == h;
+    if (!entry->kept) entry->drawing = NSGraphicsContext::contextWithBitmap(w, h, false);
     return entry->drawing;
 }
 
+bool SdlBackend::frameKeepsContent(WindowId window) const {
+    auto it = windows_.find(window);
+    return it != windows_.end() && it->second.kept;
+}
+
 void SdlBackend::presentFrame(WindowId window) {
+    presentFrameRects(window, {NSMakeRect(0, 0, INT_MAX, INT_MAX)});
+}
+
+void SdlBackend::presentFrameRects(WindowId window, const std::vector<NSRect>& rects) {
     Window* entry = find(window);
     if (!entry || !entry->drawing) return;
     syncTitle(*entry);
@@ -221,40 +231,67 @@ void SdlBackend::presentFrame(WindowId window) {
     cairo_surface_flush(source);
     const unsigned char* pixelsIn = cairo_image_surface_get_data(source);
     const int stride = cairo_image_surface_get_stride(source);
-    // The window surface is fetched each time: SDL replaces it after a resize.
+    const int height = cairo_image_surface_get_height(source);
+    // The window surface is fetched each time: SDL replaces it after a resize, and a new one is
+    // filled whole.
     SDL_Surface* target = SDL_GetWindowSurface(entry->sdl);
     if (!pixelsIn || !target) return;
     const int w = std::min(cairo_image_surface_get_width(source), target->w);
-    const int h = std::min(cairo_image_surface_get_height(source), target->h);
+    const int h = std::min(height, target->h);
+    std::vector<SDL_Rect> parts;
+    std::vector<platform::sdl::WindowOutline::Rect> outlineParts;
+    auto addPart = [&](int x0, int y0, int x1, int y1) {
+        x0 = std::max(0, x0), y0 = std::max(0, y0);
+        x1 = std::min(w, x1), y1 = std::min(h, y1);
+        if (x1 <= x0 || y1 <= y0) return;
+        parts.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+        outlineParts.push_back({x0, y0, x1 - x0, y1 - y0});
+    };
+    if (target != entry->shownSurface) {
+        addPart(0, 0, w, h);
+    } else {
+        for (const NSRect& r : rects) {
+            // Base coordinates (y up) to rows from the top, rounded out to whole pixels.
+            const double top = height - std::min(NSMaxY(r), 1e9);
+            addPart(int(std::floor(std::max(-1.0, NSMinX(r)))), int(std::floor(top)),
+                    int(std::ceil(std::min(NSMaxX(r), 1e9))),
+                    int(std::ceil(height - std::max(-1.0, NSMinY(r)))));
+        }
+    }
+    entry->shownSurface = target;
+    if (parts.empty()) return;
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
     auto* pixelsOut = static_cast<unsigned char*>(target->pixels);
     const auto format = target->format->format;
-    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
-        // Cairo's ARGB32 is SDL's ARGB8888 (XRGB8888 ignores the alpha byte): rows copy as
-        // they are.
-        for (int row = 0; row < h; ++row)
-            std::memcpy(pixelsOut + std::size_t(row) * target->pitch,
-                        pixelsIn + std::size_t(row) * stride, std::size_t(w) * 4);
-    } else {
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, pixelsIn, stride, format, pixelsOut,
-                          target->pitch);
+    for (const SDL_Rect& part : parts) {
+        const unsigned char* from =
+            pixelsIn + std::size_t(part.y) * stride + std::size_t(part.x) * 4;
+        unsigned char* to = pixelsOut + std::size_t(part.y) * target->pitch +
+                            std::size_t(part.x) * target->format->BytesPerPixel;
+        if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+            // Cairo's ARGB32 is SDL's ARGB8888 (XRGB8888 ignores the alpha byte): rows copy
+            // as they are.
+            for (int row = 0; row < part.h; ++row)
+                std::memcpy(to + std::size_t(row) * target->pitch, from + std::size_t(row) * stride,
+                            std::size_t(part.w) * 4);
+        } else {
+            SDL_ConvertPixels(part.w, part.h, SDL_PIXELFORMAT_ARGB8888, from, stride, format, to,
+                              target->pitch);
+        }
     }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    if (entry->shaped) updateShape(*entry, pixelsIn, w, h, stride);
-    SDL_UpdateWindowSurface(entry->sdl);
+    if (entry->shaped) updateShape(*entry, pixelsIn, w, h, stride, outlineParts);
+    SDL_UpdateWindowSurfaceRects(entry->sdl, parts.data(), int(parts.size()));
 }
 
 void SdlBackend::updateShape(Window& window, const unsigned char* argb, int width, int height,
-                             int stride) {
-    const std::uint64_t signature =
-        platform::sdl::WindowShapeMask::signature(argb, width, height, stride);
-    if (window.shapeSignature == signature) return;
+                             int stride,
+                             const std::vector<platform::sdl::WindowOutline::Rect>& rects) {
+    if (!window.outline.update(argb, width, height, stride, rects)) return;
     // A window that has never had an outline is a plain rectangle: an opaque frame needs none.
-    if (!window.shapeSignature &&
-        platform::sdl::WindowShapeMask::isFullyInside(argb, width, height, stride)) {
-        window.shapeSignature = signature;
+    if (!window.outlineGiven &&
+        platform::sdl::WindowShapeMask::isFullyInside(argb, width, height, stride))
         return;
-    }
     SDL_Surface* shape = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<unsigned char*>(argb), width, height, 32, stride, SDL_PIXELFORMAT_ARGB8888);
     if (!shape) return;
@@ -264,7 +301,7 @@ void SdlBackend::updateShape(Window& window, const unsigned char* argb, int widt
     // A refusal (a size the window does not have yet) is not retried for the same outline.
     SDL_SetWindowShape(window.sdl, shape, &mode);
     SDL_FreeSurface(shape);
-    window.shapeSignature = signature;
+    window.outlineGiven = true;
 }
 
 void SdlBackend::setWindowAlpha(WindowId window, double alpha) {

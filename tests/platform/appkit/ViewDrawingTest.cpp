@@ -169,7 +169,9 @@ TEST_F(ViewDrawing, DisplayIfNeededRedrawsOnlyDirtyWindows) {
     EXPECT_EQ(swatch->dirtyRect(), NSMakeRect(2, 2, 3, 3));
     window->displayIfNeeded();
     EXPECT_EQ(backend->presentCount(window->backendWindow()), presents + 1);
-    EXPECT_EQ(backend->presentedSurface(window->backendWindow()), window->surface());
+    EXPECT_EQ(pt::bitmapDifference(*backend->presentedSurface(window->backendWindow()),
+                                   *window->surface()),
+              "");
     EXPECT_EQ(swatch->draws, draws + 1);
 }
 
