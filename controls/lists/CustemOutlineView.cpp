@@ -12,9 +12,9 @@ CustemOutlineView::CustemOutlineView() {
 
 void CustemOutlineView::setRowNum(int row) {
     if (rowNum_ == row) return;
-    setNeedsDisplayInRow(rowNum_);
+    listview::markListRow(*this, rowNum_);
     rowNum_ = row;
-    setNeedsDisplayInRow(rowNum_);
+    listview::markListRow(*this, rowNum_);
 }
 
 void CustemOutlineView::_setupHeaderCell() {

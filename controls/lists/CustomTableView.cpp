@@ -12,9 +12,9 @@ CustomTableView::CustomTableView() {
 
 void CustomTableView::setRowNum(int row) {
     if (rowNum_ == row) return;
-    setNeedsDisplayInRow(rowNum_);
+    listview::markListRow(*this, rowNum_);
     rowNum_ = row;
-    setNeedsDisplayInRow(rowNum_);
+    listview::markListRow(*this, rowNum_);
 }
 
 void CustomTableView::_setupHeaderCell() {

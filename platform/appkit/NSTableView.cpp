@@ -226,7 +226,7 @@ NSRect NSTableView::rectOfRow(long row) const {
 
 void NSTableView::setNeedsDisplayInRow(long row) {
     const NSRect r = rectOfRow(row);
-    if (!NSIsEmptyRect(r)) setNeedsDisplayInRect(NSInsetRect(r, 0, -1));
+    if (!NSIsEmptyRect(r)) setNeedsDisplayInRect(r);
 }
 
 NSRect NSTableView::rectOfColumn(long column) const {

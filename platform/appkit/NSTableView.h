@@ -108,8 +108,7 @@ class NSTableView : public NSControl, public NSScrollViewHeaderSource {
     // Geometry, in the table's flipped coordinates.
     /// The whole row, intercell spacing included; the zero rectangle outside the rows.
     NSRect rectOfRow(long row) const;
-    /// Marks `row` for drawing, with a pixel above and below for drawing that strays past
-    /// its edges; a row that does not exist marks nothing.
+    /// Marks the rectangle of `row` for drawing; a row that does not exist marks nothing.
     void setNeedsDisplayInRow(long row);
     /// The whole column over the table's height; the zero rectangle for a hidden or unknown one.
     NSRect rectOfColumn(long column) const;
