@@ -634,13 +634,13 @@ void NSWindow::drawFrame(bool whole) {
     whole = whole || fullFramesForced() || context != surface_ ||
             !backend.frameKeepsContent(backendWindow_);
     std::vector<NSRect> rects;
-    std::vector<NSRect> shown;
+    std::vector<WindowScrollCopy> moved;
     if (whole) {
         rects.push_back(all);
     } else {
         for (const WindowScrollCopy& copy : copies) {
             copy.applyTo(*context);
-            shown.push_back(NSIntersectionRect(copy.destination(), all));
+            moved.push_back(copy);
         }
         dirty_.clipTo(all);
         rects = dirty_.rects();
@@ -659,19 +659,26 @@ void NSWindow::drawFrame(bool whole) {
     for (const NSRect& mark : std::exchange(marksWhileDrawing_, {}))
         if (!drawn.contains(NSIntersectionRect(mark, all))) dirty_.add(mark);
     lastDrawnRects_ = rects;
-    shown.insert(shown.end(), rects.begin(), rects.end());
-    if (presentDeferred_ || NSScreenUpdatesDisabled()) {
-        unpresentedRects_.insert(unpresentedRects_.end(), shown.begin(), shown.end());
-    } else {
-        unpresentedRects_ = std::move(shown);
+    // Frames held back are shown together, the pixels moved among them as drawn ones.
+    const bool heldBack = presentDeferred_ || NSScreenUpdatesDisabled();
+    if (heldBack || whole) {
+        for (const WindowScrollCopy& copy : std::exchange(unpresentedMoves_, {}))
+            unpresentedRects_.push_back(NSIntersectionRect(copy.destination(), all));
+        for (const WindowScrollCopy& copy : moved)
+            unpresentedRects_.push_back(NSIntersectionRect(copy.destination(), all));
+        moved.clear();
     }
+    if (!heldBack) unpresentedRects_.clear();
+    unpresentedRects_.insert(unpresentedRects_.end(), rects.begin(), rects.end());
+    unpresentedMoves_.insert(unpresentedMoves_.end(), moved.begin(), moved.end());
     if (NSScreenUpdatesDisabled()) {
         presentDeferred_ = true;
         return;
     }
     presentDeferred_ = false;
     ++presentCount_;
-    backend.presentFrameRects(backendWindow_, std::exchange(unpresentedRects_, {}));
+    backend.presentFrameRects(backendWindow_, std::exchange(unpresentedRects_, {}),
+                              std::exchange(unpresentedMoves_, {}));
 }
 
 void NSWindow::drawRects(const Ref<NSGraphicsContext>& surface, const std::vector<NSRect>& rects) {
@@ -727,7 +734,8 @@ void NSWindow::presentDeferredFrame() {
     presentDeferred_ = false;
     if (!visible_ || miniaturized_ || !surface_) return;
     ++presentCount_;
-    WindowBackend::shared().presentFrameRects(backendWindow_, std::exchange(unpresentedRects_, {}));
+    WindowBackend::shared().presentFrameRects(backendWindow_, std::exchange(unpresentedRects_, {}),
+                                              std::exchange(unpresentedMoves_, {}));
 }
 
 namespace {

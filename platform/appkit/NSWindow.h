@@ -372,6 +372,7 @@ class NSWindow : public NSResponder,
     std::vector<NSRect> marksWhileDrawing_;
     std::vector<NSRect> lastDrawnRects_;
     std::vector<NSRect> unpresentedRects_;
+    std::vector<WindowScrollCopy> unpresentedMoves_;
     long displayCount_ = 0;
     bool drawing_ = false;
     Ref<NSGraphicsContext> surface_;

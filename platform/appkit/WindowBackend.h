@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/appkit/WindowScrollCopy.h"
 #include "platform/foundation/NSGeometry.h"
 #include "platform/foundation/Ref.h"
 
@@ -59,9 +60,13 @@ class WindowBackend {
     virtual bool frameKeepsContent(WindowId /*window*/) const { return false; }
     /// Shows what was drawn into the surface since beginFrame().
     virtual void presentFrame(WindowId window) = 0;
-    /// Shows the parts `rects` (base coordinates, whole pixels) of the surface: the rest did
-    /// not change since the last frame shown. By default the whole frame is shown.
-    virtual void presentFrameRects(WindowId window, const std::vector<NSRect>& /*rects*/) {
+    /// Shows what changed since the last frame shown: the rectangles `drawn` and the
+    /// destinations of `moved`, the moves of pixels that were applied in order to the surface
+    /// before the drawing (base coordinates, whole pixels). A backend that keeps something
+    /// derived from the pixels shown may move it along instead of reading those pixels again.
+    /// By default the whole frame is shown.
+    virtual void presentFrameRects(WindowId window, const std::vector<NSRect>& /*drawn*/,
+                                   const std::vector<WindowScrollCopy>& /*moved*/) {
         presentFrame(window);
     }
 

@@ -55,7 +55,7 @@ bool HeadlessBackend::frameKeepsContent(WindowId window) const {
 }
 
 void HeadlessBackend::presentFrame(WindowId window) {
-    presentFrameRects(window, {NSMakeRect(0, 0, 1e9, 1e9)});
+    presentFrameRects(window, {NSMakeRect(0, 0, 1e9, 1e9)}, {});
 }
 
 namespace {
@@ -77,7 +77,11 @@ void copyRects(const NSGraphicsContext& from, const NSGraphicsContext& to,
 
 }  // namespace
 
-void HeadlessBackend::presentFrameRects(WindowId window, const std::vector<NSRect>& rects) {
+void HeadlessBackend::presentFrameRects(WindowId window, const std::vector<NSRect>& drawn,
+                                        const std::vector<WindowScrollCopy>& moved) {
+    std::vector<NSRect> rects = drawn;
+    for (const WindowScrollCopy& copy : moved)
+        rects.push_back(copy.destination());
     std::lock_guard lock(mutex_);
     auto it = windows_.find(window);
     if (it == windows_.end() || !it->second.drawing) return;

@@ -22,7 +22,8 @@ class HeadlessBackend final : public WindowBackend {
     Ref<NSGraphicsContext> beginFrame(WindowId window) override;
     bool frameKeepsContent(WindowId window) const override;
     void presentFrame(WindowId window) override;
-    void presentFrameRects(WindowId window, const std::vector<NSRect>& rects) override;
+    void presentFrameRects(WindowId window, const std::vector<NSRect>& drawn,
+                           const std::vector<WindowScrollCopy>& moved) override;
     void postEvent(Ref<NSEvent> event) override;
     Ref<NSEvent> nextEvent() override;
     std::shared_ptr<RunLoopWaiter> runLoopWaiter() override { return waiter_; }

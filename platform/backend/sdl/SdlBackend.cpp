@@ -220,10 +220,11 @@ bool SdlBackend::frameKeepsContent(WindowId window) const {
 }
 
 void SdlBackend::presentFrame(WindowId window) {
-    presentFrameRects(window, {NSMakeRect(0, 0, INT_MAX, INT_MAX)});
+    presentFrameRects(window, {NSMakeRect(0, 0, INT_MAX, INT_MAX)}, {});
 }
 
-void SdlBackend::presentFrameRects(WindowId window, const std::vector<NSRect>& rects) {
+void SdlBackend::presentFrameRects(WindowId window, const std::vector<NSRect>& drawn,
+                                   const std::vector<WindowScrollCopy>& moved) {
     Window* entry = find(window);
     if (!entry || !entry->drawing) return;
     syncTitle(*entry);
@@ -238,26 +239,35 @@ void SdlBackend::presentFrameRects(WindowId window, const std::vector<NSRect>& r
     if (!pixelsIn || !target) return;
     const int w = std::min(cairo_image_surface_get_width(source), target->w);
     const int h = std::min(height, target->h);
-    std::vector<SDL_Rect> parts;
-    std::vector<platform::sdl::WindowOutline::Rect> outlineParts;
-    auto addPart = [&](int x0, int y0, int x1, int y1) {
-        x0 = std::max(0, x0), y0 = std::max(0, y0);
-        x1 = std::min(w, x1), y1 = std::min(h, y1);
-        if (x1 <= x0 || y1 <= y0) return;
-        parts.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
-        outlineParts.push_back({x0, y0, x1 - x0, y1 - y0});
+    using Outline = platform::sdl::WindowOutline;
+    // Base coordinates (y up) to pixels from the top, rounded out and cut to the surface.
+    auto toPixels = [&](NSRect r) {
+        const int x0 = std::max(0, int(std::floor(std::max(-1.0, NSMinX(r)))));
+        const int y0 = std::max(0, int(std::floor(height - std::min(NSMaxY(r), 1e9))));
+        const int x1 = std::min(w, int(std::ceil(std::min(NSMaxX(r), 1e9))));
+        const int y1 = std::min(h, int(std::ceil(height - std::max(-1.0, NSMinY(r)))));
+        return Outline::Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    };
+    std::vector<Outline::Rect> read;   // drawn: the outline reads these pixels again
+    std::vector<Outline::Move> moves;  // moved: the outline follows them
+    std::vector<SDL_Rect> parts;       // everything shown
+    auto show = [&](const Outline::Rect& r) {
+        if (r.w > 0 && r.h > 0) parts.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
     };
     if (target != entry->shownSurface) {
-        addPart(0, 0, w, h);
+        read.push_back({0, 0, w, h});
     } else {
-        for (const NSRect& r : rects) {
-            // Base coordinates (y up) to rows from the top, rounded out to whole pixels.
-            const double top = height - std::min(NSMaxY(r), 1e9);
-            addPart(int(std::floor(std::max(-1.0, NSMinX(r)))), int(std::floor(top)),
-                    int(std::ceil(std::min(NSMaxX(r), 1e9))),
-                    int(std::ceil(height - std::max(-1.0, NSMinY(r)))));
+        for (const NSRect& r : drawn)
+            read.push_back(toPixels(r));
+        for (const WindowScrollCopy& copy : moved) {
+            const Outline::Rect area = toPixels(copy.rect());
+            moves.push_back(
+                {area, int(std::lround(copy.delta().x)), -int(std::lround(copy.delta().y))});
+            show(toPixels(copy.destination()));
         }
     }
+    for (const Outline::Rect& r : read)
+        show(r);
     entry->shownSurface = target;
     if (parts.empty()) return;
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
@@ -280,13 +290,16 @@ void SdlBackend::presentFrameRects(WindowId window, const std::vector<NSRect>& r
         }
     }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    if (entry->shaped) updateShape(*entry, pixelsIn, w, h, stride, outlineParts);
+    if (entry->shaped) updateShape(*entry, pixelsIn, w, h, stride, read, moves);
     SDL_UpdateWindowSurfaceRects(entry->sdl, parts.data(), int(parts.size()));
 }
 
 void SdlBackend::updateShape(Window& window, const unsigned char* argb, int width, int height,
                              int stride,
-                             const std::vector<platform::sdl::WindowOutline::Rect>& rects) {
+                             const std::vector<platform::sdl::WindowOutline::Rect>& rects,
+                             const std::vector<platform::sdl::WindowOutline::Move>& moved) {
+    for (const auto& move : moved)
+        window.outline.move(move);
     if (!window.outline.update(argb, width, height, stride, rects)) return;
     // A window that has never had an outline is a plain rectangle: an opaque frame needs none.
     if (!window.outlineGiven &&

@@ -41,7 +41,8 @@ class SdlBackend final : public WindowBackend, private platform::sdl::SdlEventTr
     Ref<NSGraphicsContext> beginFrame(WindowId window) override;
     bool frameKeepsContent(WindowId window) const override;
     void presentFrame(WindowId window) override;
-    void presentFrameRects(WindowId window, const std::vector<NSRect>& rects) override;
+    void presentFrameRects(WindowId window, const std::vector<NSRect>& drawn,
+                           const std::vector<WindowScrollCopy>& moved) override;
 
     void setWindowAlpha(WindowId window, double alpha) override;
     void raiseWindow(WindowId window) override;
@@ -99,9 +100,10 @@ class SdlBackend final : public WindowBackend, private platform::sdl::SdlEventTr
     void pushWakeUp();
     Window* find(WindowId window);
     /// Gives a shaped window the outline of the frame it is about to show, when a pixel of
-    /// `rects` crossed it or the size changed.
+    /// `rects` crossed it or the size changed; the outline kept has followed `moved` first.
     void updateShape(Window& window, const unsigned char* argb, int width, int height, int stride,
-                     const std::vector<platform::sdl::WindowOutline::Rect>& rects);
+                     const std::vector<platform::sdl::WindowOutline::Rect>& rects,
+                     const std::vector<platform::sdl::WindowOutline::Move>& moved);
     /// Top-left pixel rectangle of a frame in screen coordinates.
     void toSdlRect(NSRect frame, int& x, int& y, int& w, int& h) const;
     void syncTitle(Window& window);

@@ -14,12 +14,20 @@ class WindowOutline {
     struct Rect {
         int x = 0, y = 0, w = 0, h = 0;
     };
+    /// The pixels of `area` moved by (dx, dy) within it (y down), as a scrolled list's are.
+    struct Move {
+        Rect area;
+        int dx = 0, dy = 0;
+    };
 
     /// Reads the inside pixels of `rects` of an ARGB32 image (native-endian, as Cairo and
     /// SDL's ARGB8888 keep it) and records them; true when one differs from what was recorded,
     /// or when the size is new (then the whole image is read).
     bool update(const unsigned char* argb, int width, int height, int stride,
                 const std::vector<Rect>& rects);
+    /// Moves what is recorded as the pixels were moved, so that they need not be read again
+    /// (nothing before the first update).
+    void move(const Move& move);
     /// Forgets everything: the next update reads the whole image and answers true.
     void reset();
 
