@@ -202,15 +202,41 @@ std::string SdlBackend::nativeTitle(WindowId window) const {
     return it == windows_.end() ? std::string() : std::string(SDL_GetWindowTitle(it->second.sdl));
 }
 
+namespace {
+
+/// Whether Cairo can draw straight into `surface` (ARGB32 rows: SDL's ARGB8888, or XRGB8888
+/// whose alpha byte the window system ignores).
+bool drawableDirectly(const SDL_Surface* surface, int w, int h) {
+    if (!surface || SDL_MUSTLOCK(surface) || !surface->pixels) return false;
+    const auto format = surface->format->format;
+    return (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) &&
+           surface->w == w && surface->h == h && surface->pitch % 4 == 0;
+}
+
+}  // namespace
+
 Ref<NSGraphicsContext> SdlBackend::beginFrame(WindowId window) {
     Window* entry = find(window);
     if (!entry) return nullptr;
     const int w = std::max(1, pixels(entry->frame.size.width));
     const int h = std::max(1, pixels(entry->frame.size.height));
-    // The surface is reused while the size stays, with the pixels the last frames left.
-    entry->kept =
-        entry->drawing && entry->drawing->pixelsWide() == w && entry->drawing->pixelsHigh() == h;
+    // The window system's surface is fetched each time: SDL replaces it after a resize. The
+    // surface drawn into is reused while it stays, with the pixels the last frames left.
+    SDL_Surface* target = SDL_GetWindowSurface(entry->sdl);
+    if (drawableDirectly(target, w, h)) {
+        entry->kept = entry->drawing && entry->direct == target &&
+                      entry->drawing->pixelsWide() == w && entry->drawing->pixelsHigh() == h;
+        if (!entry->kept) {
+            entry->drawing = platform::detail::contextForPixels(
+                static_cast<unsigned char*>(target->pixels), w, h, target->pitch);
+            entry->direct = target;
+        }
+        return entry->drawing;
+    }
+    entry->kept = !entry->direct && entry->drawing && entry->drawing->pixelsWide() == w &&
+                  entry->drawing->pixelsHigh() == h;
     if (!entry->kept) entry->drawing = NSGraphicsContext::contextWithBitmap(w, h, false);
+    entry->direct = nullptr;
     return entry->drawing;
 }
 
@@ -228,14 +254,20 @@ void SdlBackend::presentFrameRects(WindowId window, const std::vector<NSRect>& d
     Window* entry = find(window);
     if (!entry || !entry->drawing) return;
     syncTitle(*entry);
+    SDL_Surface* target = SDL_GetWindowSurface(entry->sdl);
+    if (entry->direct && target != entry->direct) {
+        // The surface drawn into went with a resize: the next frame draws a new one whole.
+        entry->drawing = nullptr;
+        entry->direct = nullptr;
+        if (entry->owner) entry->owner->noteNeedsDisplay();
+        return;
+    }
     cairo_surface_t* source = cairo_get_target(platform::detail::cairoOf(*entry->drawing));
     cairo_surface_flush(source);
     const unsigned char* pixelsIn = cairo_image_surface_get_data(source);
     const int stride = cairo_image_surface_get_stride(source);
     const int height = cairo_image_surface_get_height(source);
-    // The window surface is fetched each time: SDL replaces it after a resize, and a new one is
-    // filled whole.
-    SDL_Surface* target = SDL_GetWindowSurface(entry->sdl);
+    // A window system's surface not shown into before is filled whole.
     if (!pixelsIn || !target) return;
     const int w = std::min(cairo_image_surface_get_width(source), target->w);
     const int h = std::min(height, target->h);
@@ -270,6 +302,12 @@ void SdlBackend::presentFrameRects(WindowId window, const std::vector<NSRect>& d
         show(r);
     entry->shownSurface = target;
     if (parts.empty()) return;
+    if (entry->direct) {
+        // Drawn in place: only the outline and the window system are told.
+        if (entry->shaped) updateShape(*entry, pixelsIn, w, h, stride, read, moves);
+        SDL_UpdateWindowSurfaceRects(entry->sdl, parts.data(), int(parts.size()));
+        return;
+    }
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
     auto* pixelsOut = static_cast<unsigned char*>(target->pixels);
     const auto format = target->format->format;

@@ -79,8 +79,11 @@ class SdlBackend final : public WindowBackend, private platform::sdl::SdlEventTr
         NSWindow* owner = nullptr;
         NSRect frame;
         std::string title;
-        /// The window's own surface, kept while the size stays: frames draw what changed.
+        /// The surface frames draw into, kept while the size stays: frames draw what changed.
+        /// It is the window system's surface itself where that has Cairo's pixel format
+        /// (`direct`), so that showing a frame copies nothing; else one of the window's own.
         Ref<NSGraphicsContext> drawing;
+        SDL_Surface* direct = nullptr;
         bool kept = false;
         /// The window system's surface last shown into; a new one is filled whole.
         SDL_Surface* shownSurface = nullptr;

@@ -34,6 +34,10 @@ GraphicsState& stateOf(const NSGraphicsContext& context);
 /// starts from.
 Ref<NSGraphicsContext> contextForCairo(cairo_t* cr, bool flipped);
 
+/// An unflipped context, as contextWithBitmap makes, that draws into `pixels`: ARGB32 rows of
+/// `stride` bytes that the caller keeps for the life of the context (a window system's surface).
+Ref<NSGraphicsContext> contextForPixels(unsigned char* pixels, int width, int height, int stride);
+
 /// Sets the transform of `context` back to the one it was made with (for NSAffineTransform::set).
 void resetToBaseTransform(const NSGraphicsContext& context);
 
