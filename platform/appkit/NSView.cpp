@@ -493,9 +493,19 @@ void NSView::drawHierarchy(NSGraphicsContext& context, bool superFlipped,
         }
         if (rectsBeingDrawn_.empty()) rectsBeingDrawn_.push_back(asked);
         drawingRects_ = true;
+        const unsigned long shadowsBefore = platform::detail::shadowsDrawn();
         drawRect(asked);
         drawingRects_ = false;
         rectsBeingDrawn_.clear();
+        // A shadow cast by a part of the view may lack what the rest would cast into it: the
+        // next frame draws the whole view.
+        if (platform::detail::shadowsDrawn() != shadowsBefore && !region.empty() && window_) {
+            const NSRect visible = visibleRect();
+            const NSRect all = onSurface(m, visible);
+            if (std::none_of(region.begin(), region.end(),
+                             [&](const NSRect& r) { return NSIntersectionRect(r, all) == all; }))
+                window_->noteNeedsDisplayInRect(convertRectToView(visible, nullptr));
+        }
     }
     for (auto& sub : std::vector<Ref<NSView>>(subviews_))
         sub->drawHierarchy(context, isFlipped(), region);

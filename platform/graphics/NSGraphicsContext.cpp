@@ -298,9 +298,12 @@ void boxBlur(std::vector<float>& data, int width, int height, int radius, bool h
 
 namespace {
 
+thread_local unsigned long tShadowsDrawn = 0;
+
 /// Draws `draw` with `shadow` (which casts something) beneath it.
 void drawShadowed(cairo_t* cr, const std::function<void()>& draw, const NSShadow& shadow,
                   const platform::detail::ShapePainter& shape) {
+    ++tShadowsDrawn;
     using platform::detail::setSourceColor;
     cairo_push_group(cr);
     draw();
@@ -380,6 +383,10 @@ void drawShadowed(cairo_t* cr, const std::function<void()>& draw, const NSShadow
 }
 
 }  // namespace
+
+unsigned long platform::detail::shadowsDrawn() {
+    return tShadowsDrawn;
+}
 
 void platform::detail::drawWithShadow(const NSGraphicsContext& context,
                                       const std::function<void()>& draw, const NSShadow* shadow,
