@@ -12,7 +12,7 @@ app=${1:?usage: incremental_frames.sh APP SOURCE_DIR [OUTPUT_DIR]}
 src=${2:?usage: incremental_frames.sh APP SOURCE_DIR [OUTPUT_DIR]}
 out=${3:-$PWD/e2e-incremental}
 mkdir -p "$out"
-rm -rf "$out"/*.png "$out"/app.log "$out"/app.err "$out/demo"
+rm -rf "$out"/*.png "$out"/*.log "$out"/*.err "$out/demo"
 source "$(dirname "$0")/lib.sh"
 command -v compare >/dev/null || fail "compare is missing (scripts/setup installs it)"
 
@@ -30,6 +30,19 @@ EOF
   head -c $((1000 * n)) /dev/zero >"$bundle/MacOS/main"
 done
 
+# Waits until two screenshots of the window ($1 names them) half a second apart are the same
+# (the scan, the sizes and the icons in, nothing moving), for at most 20 seconds.
+settled() {
+  local a="$out/$1-a.png" b="$out/$1-b.png" i
+  for i in $(seq 40); do
+    import -display "$DISPLAY" -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$a"
+    sleep 0.5
+    import -display "$DISPLAY" -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$b"
+    [[ $(compare -metric AE "$a" "$b" null: 2>&1 || true) == 0 ]] && return 0
+  done
+  fail "the window kept changing ($1)"
+}
+
 # Runs the application (with the environment given as arguments), scrolls, hovers and clicks,
 # and saves a screenshot of its window as "$out/$1.png".
 run_and_shoot() {
@@ -46,8 +59,9 @@ run_and_shoot() {
     sleep 0.1
   done
   [[ -n $id ]] || fail "no window of the application ($name)"
-  sleep 3 # scanned, sizes and icons in
+  sleep 1
   eval "$(xdotool getwindowgeometry --shell "$id")"
+  settled "$name-start"
   # Over the list (rows from 248 points below the window's top).
   xdotool mousemove --sync $((X + 640)) $((Y + 420))
   xdotool click --repeat 7 --delay 40 5
@@ -59,8 +73,8 @@ run_and_shoot() {
   sleep 0.3
   xdotool mousemove --sync $((X + 620)) $((Y + 500))
   xdotool click --repeat 3 --delay 40 5
-  sleep 2.5 # everything drawn, the pointer resting over a row
-  import -display "$DISPLAY" -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/$name.png"
+  settled "$name-end" # everything drawn, the pointer resting over a row
+  mv "$out/$name-end-b.png" "$out/$name.png"
   kill "$app_pid" 2>/dev/null || true
   wait "$app_pid" 2>/dev/null || true
   app_pids=""
