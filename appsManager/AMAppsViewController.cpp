@@ -509,10 +509,8 @@ std::optional<bool> AMAppsViewController::shouldEditTableColumn(NSTableView*, NS
 
 std::optional<bool> AMAppsViewController::shouldSelectRow(NSTableView*, long row) {
     selectRow_ = static_cast<int>(row);
-    if (tableView_) {
-        tableView_->setRowNum(selectRow_);
-        tableView_->setNeedsDisplay(true);
-    }
+    // The list marks the rows whose highlight changes.
+    if (tableView_) tableView_->setRowNum(selectRow_);
     return true;
 }
 

@@ -259,10 +259,8 @@ std::optional<bool> ZRLanguagesViewController::shouldSelectItem(NSOutlineView*,
     selectTreeNode_ = std::dynamic_pointer_cast<ZRTreeNode>(item);
     selectCell_ = outlineView_ ? static_cast<int>(outlineView_->rowForItem(item)) : -1;
     NSLog("--selectCell-------------%d", selectCell_);
-    if (outlineView_) {
-        outlineView_->setRowNum(selectCell_);
-        outlineView_->setNeedsDisplay(true);
-    }
+    // The outline marks the rows whose highlight changes.
+    if (outlineView_) outlineView_->setRowNum(selectCell_);
     return true;
 }
 

@@ -52,6 +52,11 @@ void RFOverlayScroller::drawRect(NSRect) {
 
 void RFOverlayScroller::drawKnobSlotInRect(NSRect, bool) {}
 
+NSRect RFOverlayScroller::drawnPartRect() const {
+    const NSRect knob = rectForPart(NSScrollerKnob);
+    return NSIsEmptyRect(knob) ? NSZeroRect : NSInsetRect(knob, -1, -1);
+}
+
 void RFOverlayScroller::setFloatValue(float value) {
     NSScroller::setFloatValue(value);
     animator()->setAlphaValue(1.0);

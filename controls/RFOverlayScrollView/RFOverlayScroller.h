@@ -30,6 +30,8 @@ class RFOverlayScroller : public NSScroller {
     void drawRect(NSRect dirtyRect) override;
     /// Draws nothing: the scroller has no track.
     void drawKnobSlotInRect(NSRect slotRect, bool highlight) override;
+    /// The knob (and a pixel around it): the rest of the scroller shows what lies beneath.
+    NSRect drawnPartRect() const override;
 
     /// The platform's handling; then opaque through the animator and the fade re-armed 1.5 s
     /// later.

@@ -12,8 +12,9 @@ CustemOutlineView::CustemOutlineView() {
 
 void CustemOutlineView::setRowNum(int row) {
     if (rowNum_ == row) return;
+    listview::markListRow(*this, rowNum_);
     rowNum_ = row;
-    setNeedsDisplay(true);
+    listview::markListRow(*this, rowNum_);
 }
 
 void CustemOutlineView::_setupHeaderCell() {

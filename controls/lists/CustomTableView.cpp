@@ -12,8 +12,9 @@ CustomTableView::CustomTableView() {
 
 void CustomTableView::setRowNum(int row) {
     if (rowNum_ == row) return;
+    listview::markListRow(*this, rowNum_);
     rowNum_ = row;
-    setNeedsDisplay(true);
+    listview::markListRow(*this, rowNum_);
 }
 
 void CustomTableView::_setupHeaderCell() {

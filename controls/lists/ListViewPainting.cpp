@@ -31,6 +31,13 @@ void paintListRow(const NSTableView& view, long row, long highlightedRow) {
     fillRoundedRect(NSMakeRect(17, r.origin.y + 0.5, 766, 48), 4, Palette::rowHoverTint());
 }
 
+void markListRow(NSTableView& view, long row) {
+    NSRect r = view.rectOfRow(row);
+    if (NSIsEmptyRect(r)) return;
+    if (row == view.numberOfRows() - 1) r.size.height += 1;
+    view.setNeedsDisplayInRect(r);
+}
+
 NSRect widenThirdColumn(const NSTableView& view, long column, NSRect frame) {
     if (column != 2 || NSIsEmptyRect(frame)) return frame;
     frame.origin.x -= 10;

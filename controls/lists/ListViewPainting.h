@@ -21,6 +21,10 @@ void fillRoundedRect(NSRect rect, double radius, const Ref<NSColor>& color);
 /// The row look of the application and language lists: the row filled with the panel colour
 /// and, when it is `highlightedRow`, the fixed rounded highlight from x 17, 766 wide.
 void paintListRow(const NSTableView& view, long row, long highlightedRow);
+/// Marks what paintListRow draws differently when `row` gains or loses the highlight: the
+/// row, and for the last row the pixel below it that the highlight reaches (the next row's
+/// fill covers it otherwise).
+void markListRow(NSTableView& view, long row);
 /// The cell frame of column 2 starts 10 points further left and is as wide as the view; the
 /// other columns keep `frame`.
 NSRect widenThirdColumn(const NSTableView& view, long column, NSRect frame);

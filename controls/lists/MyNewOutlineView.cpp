@@ -12,8 +12,9 @@ MyNewOutlineView::MyNewOutlineView() {
 }
 
 void MyNewOutlineView::setSelectCellBackgroundColorWithRow(int row) {
+    setNeedsDisplayInRow(isSelectRow_);
     isSelectRow_ = row;
-    setNeedsDisplay(true);
+    setNeedsDisplayInRow(isSelectRow_);
 }
 
 void MyNewOutlineView::_setupHeaderCell() {

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/appkit/NSScrollView.h"
+#include "platform/appkit/NSScroller.h"
+#include "platform/appkit/NSWindow.h"
 #include "platform/graphics/NSBezierPath.h"
 #include "platform/graphics/NSColor.h"
 
@@ -133,4 +135,68 @@ void NSClipView::willRemoveSubview(NSView* subview) {
         Ref<NSView> keep = document_;
         document_ = nullptr;
     }
+}
+
+// --- Copying on scroll ----------------------------------------------------------------------
+
+bool NSClipView::canMoveShownPixels() const {
+    const bool ownBackground =
+        isOpaque() || (document_ && document_->isOpaque() &&
+                       NSIntersectionRect(document_->frame(), bounds()) == bounds());
+    if (!ownBackground) return false;
+    for (const NSView* v = this; v; v = v->superview()) {
+        if (v->isHidden() || v->alphaValue() < 1) return false;
+        const CALayer* layer = v->wantsLayer() ? v->layer().get() : nullptr;
+        if (layer &&
+            (layer->borderWidth() > 0 || (layer->masksToBounds() && layer->cornerRadius() > 0)))
+            return false;
+    }
+    return true;
+}
+
+void NSClipView::markViewsAbove(NSRect shown, NSPoint delta) {
+    NSWindow* win = window();
+    const NSView* child = this;
+    for (NSView* parent = superview(); parent; child = parent, parent = parent->superview()) {
+        const auto& siblings = parent->subviews();
+        auto it = std::find_if(siblings.begin(), siblings.end(),
+                               [&](const Ref<NSView>& v) { return v.get() == child; });
+        if (it == siblings.end()) continue;
+        for (++it; it != siblings.end(); ++it) {
+            NSView* above = it->get();
+            if (above->isHidden() || above->alphaValue() <= 0) continue;
+            const NSRect stands =
+                NSIntersectionRect(parent->convertRectToView(above->frame(), nullptr), shown);
+            if (NSIsEmptyRect(stands)) continue;
+            // A scroller over the content draws its knob alone; the rest shows the content.
+            NSRect drawn = stands;
+            if (auto* scroller = dynamic_cast<NSScroller*>(above))
+                drawn = NSIntersectionRect(
+                    scroller->convertRectToView(scroller->drawnPartRect(), nullptr), shown);
+            win->noteNeedsDisplayInRect(
+                NSIntersectionRect(NSOffsetRect(drawn, delta.x, delta.y), shown));
+            win->noteNeedsDisplayInRect(drawn);
+        }
+    }
+}
+
+void NSClipView::boundsOriginDidChange(NSPoint oldOrigin) {
+    NSWindow* win = window();
+    if (!win || !canMoveShownPixels()) {
+        NSView::boundsOriginDidChange(oldOrigin);
+        return;
+    }
+    const NSRect shown = convertRectToView(visibleRect(), nullptr);
+    // Where the content moved on the window: a document point now shown at `now` was shown
+    // where the point scrolled as far the other way is shown now.
+    const NSPoint o = bounds().origin;
+    const NSPoint now = convertPointToView(o, nullptr);
+    const NSPoint before =
+        convertPointToView(NSMakePoint(2 * o.x - oldOrigin.x, 2 * o.y - oldOrigin.y), nullptr);
+    const NSPoint delta{now.x - before.x, now.y - before.y};
+    if (NSIsEmptyRect(shown) || !win->noteMovedContent(shown, delta)) {
+        NSView::boundsOriginDidChange(oldOrigin);
+        return;
+    }
+    markViewsAbove(shown, delta);
 }

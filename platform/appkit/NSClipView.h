@@ -57,7 +57,20 @@ class NSClipView : public NSView {
     void subviewFrameDidChange(NSView* subview) override;
     void willRemoveSubview(NSView* subview) override;
 
+  protected:
+    /// Scrolling moves the pixels already shown inside the window's surface and marks only
+    /// the strip uncovered (and what is drawn over the view there); when the pixels shown are
+    /// not the view's alone to move, it marks its whole visible rectangle.
+    void boundsOriginDidChange(NSPoint oldOrigin) override;
+
   private:
+    /// Whether what the view shows is its own and its document's alone, drawn opaque and
+    /// unchanged by a move: no translucent or masking ancestor, an opaque background.
+    bool canMoveShownPixels() const;
+    /// Marks, for each view drawn above this one in the window that meets `shown` (base
+    /// coordinates), where its pixels were moved to by `delta` and where it stands.
+    void markViewsAbove(NSRect shown, NSPoint delta);
+
     void moveBoundsOrigin(NSPoint origin);
     void tellScrollView();
 

@@ -43,8 +43,9 @@ NSScroller::WidthHook NSScroller::setScrollerWidthHook(WidthHook hook) {
 void NSScroller::setDoubleValue(double value) {
     value = clamp01(value);
     if (value == value_) return;
+    setNeedsDisplayInRect(drawnPartRect());
     value_ = value;
-    setNeedsDisplay(true);
+    setNeedsDisplayInRect(drawnPartRect());
 }
 
 void NSScroller::setFloatValue(float value) {
@@ -54,8 +55,9 @@ void NSScroller::setFloatValue(float value) {
 void NSScroller::setKnobProportion(double proportion) {
     proportion = clamp01(proportion);
     if (proportion == proportion_) return;
+    setNeedsDisplayInRect(drawnPartRect());
     proportion_ = proportion;
-    setNeedsDisplay(true);
+    setNeedsDisplayInRect(drawnPartRect());
 }
 
 bool NSScroller::isUsable() const {
@@ -133,6 +135,12 @@ NSScrollerPart NSScroller::testPart(NSPoint point) const {
 void NSScroller::drawRect(NSRect /*dirtyRect*/) {
     drawKnobSlotInRect(rectForPart(NSScrollerKnobSlot), false);
     drawKnob();
+}
+
+NSRect NSScroller::drawnPartRect() const {
+    if (style_ != NSScrollerStyleOverlay) return bounds();
+    const NSRect knob = rectForPart(NSScrollerKnob);
+    return NSIsEmptyRect(knob) ? NSZeroRect : NSInsetRect(knob, -1, -1);
 }
 
 void NSScroller::drawKnob() {

@@ -92,6 +92,10 @@ class NSScroller : public NSControl {
     virtual void drawKnob();
     /// Draws the slot the knob runs in.
     virtual void drawKnobSlotInRect(NSRect slotRect, bool highlight);
+    /// The part of the bounds that the scroller covers with pixels of its own: the knob (and
+    /// a pixel around it) for an overlay scroller, which shows no slot; else the bounds. A
+    /// change of value or proportion redraws it before and after.
+    virtual NSRect drawnPartRect() const;
     bool isFlipped() const override { return true; }
 
     // Events.

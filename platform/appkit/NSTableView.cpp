@@ -224,6 +224,11 @@ NSRect NSTableView::rectOfRow(long row) const {
     return NSMakeRect(0, static_cast<double>(row) * rowStride(), bounds().size.width, rowStride());
 }
 
+void NSTableView::setNeedsDisplayInRow(long row) {
+    const NSRect r = rectOfRow(row);
+    if (!NSIsEmptyRect(r)) setNeedsDisplayInRect(r);
+}
+
 NSRect NSTableView::rectOfColumn(long column) const {
     if (column < 0 || column >= numberOfColumns()) return NSZeroRect;
     if (columns_[std::size_t(column)]->isHidden()) return NSZeroRect;
@@ -295,7 +300,20 @@ long NSTableView::selectedRow() const {
 }
 
 void NSTableView::replaceSelection(const NSIndexSet& rows, long lastRow) {
-    if (!(selection_ == rows)) setNeedsDisplay(true);
+    if (!(selection_ == rows)) {
+        // The rows that change look; past a few dozen, the whole table.
+        std::vector<long> changed;
+        for (long row : selection_)
+            if (!rows.containsIndex(row)) changed.push_back(row);
+        for (long row : rows)
+            if (!selection_.containsIndex(row)) changed.push_back(row);
+        if (changed.size() > 48) {
+            setNeedsDisplay(true);
+        } else {
+            for (long row : changed)
+                setNeedsDisplayInRow(row);
+        }
+    }
     selection_ = rows;
     lastSelectedRow_ = lastRow;
     if (!selection_.containsIndex(anchorRow_)) anchorRow_ = selection_.firstIndex();
@@ -453,9 +471,12 @@ void NSTableView::drawRect(NSRect dirtyRect) {
     if (NSIsEmptyRect(clip)) return;
     drawBackgroundInClipRect(clip);
     highlightSelectionInClipRect(clip);
+    // Only the rows that meet the rectangles being drawn: the frame keeps the others.
     NSRange rows = rowsInRect(clip);
-    for (std::size_t i = 0; i < rows.length; ++i)
-        drawRow(static_cast<long>(rows.location + i), clip);
+    for (std::size_t i = 0; i < rows.length; ++i) {
+        const long row = static_cast<long>(rows.location + i);
+        if (needsToDrawRect(rectOfRow(row))) drawRow(row, clip);
+    }
     drawGridInClipRect(clip);
 }
 
@@ -489,7 +510,8 @@ void NSTableView::highlightSelectionInClipRect(NSRect clipRect) {
 void NSTableView::drawRow(long row, NSRect clipRect) {
     for (long column = 0; column < numberOfColumns(); ++column) {
         NSRect frame = frameOfCellAtColumn(column, row);
-        if (NSIsEmptyRect(frame) || !NSIntersectsRect(frame, clipRect)) continue;
+        if (NSIsEmptyRect(frame) || !NSIntersectsRect(frame, clipRect) || !needsToDrawRect(frame))
+            continue;
         if (Ref<NSCell> cell = preparedCellAtColumn(column, row)) cell->drawWithFrame(frame, this);
     }
 }

@@ -108,6 +108,8 @@ class NSTableView : public NSControl, public NSScrollViewHeaderSource {
     // Geometry, in the table's flipped coordinates.
     /// The whole row, intercell spacing included; the zero rectangle outside the rows.
     NSRect rectOfRow(long row) const;
+    /// Marks the rectangle of `row` for drawing; a row that does not exist marks nothing.
+    void setNeedsDisplayInRow(long row);
     /// The whole column over the table's height; the zero rectangle for a hidden or unknown one.
     NSRect rectOfColumn(long column) const;
     /// Where the data cell of `column` draws `row`: the row and column rectangles' common part

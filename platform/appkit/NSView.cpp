@@ -27,18 +27,20 @@ void NSView::setFrame(NSRect frame) {
 
 void NSView::setFrameOrigin(NSPoint origin) {
     if (frame_.origin == origin) return;
+    const NSRect old = frame_;
     frame_.origin = origin;
-    geometryChanged();
+    geometryChanged(old);
     if (superview_) superview_->subviewFrameDidChange(this);
 }
 
 void NSView::setFrameSize(NSSize size) {
     if (frame_.size == size) return;
+    const NSRect oldFrame = frame_;
     NSSize old = frame_.size;
     frame_.size = size;
     bounds_.size = size;
     if (autoresizesSubviews_) resizeSubviewsWithOldSize(old);
-    geometryChanged();
+    geometryChanged(oldFrame);
     if (superview_) superview_->subviewFrameDidChange(this);
 }
 
@@ -48,13 +50,24 @@ void NSView::setBounds(NSRect bounds) {
 
 void NSView::setBoundsOrigin(NSPoint origin) {
     if (bounds_.origin == origin) return;
+    const NSPoint old = bounds_.origin;
     bounds_.origin = origin;
-    geometryChanged();
+    updateTrackingAreas();
+    boundsOriginDidChange(old);
+    if (window_) window_->noteTrackingGeometryChanged();
 }
 
-void NSView::geometryChanged() {
+void NSView::boundsOriginDidChange(NSPoint /*oldOrigin*/) {
+    setNeedsDisplay(true);
+}
+
+void NSView::geometryChanged(NSRect oldFrame) {
     updateTrackingAreas();
-    if (superview_) superview_->setNeedsDisplay(true);
+    // Where the view was and where it is now; what lies beneath is drawn again there.
+    if (superview_) {
+        superview_->setNeedsDisplayInRect(oldFrame);
+        superview_->setNeedsDisplayInRect(frame_);
+    }
     setNeedsDisplay(true);
     if (window_) window_->noteTrackingGeometryChanged();
 }
@@ -141,7 +154,7 @@ void NSView::removeFromSuperview() {
     superview_ = nullptr;
     linkNextResponder(nullptr, super);
     viewDidMoveToSuperview();
-    super->setNeedsDisplay(true);
+    super->setNeedsDisplayInRect(frame_);
 }
 
 bool NSView::isDescendantOf(const NSView* view) const {
@@ -164,7 +177,7 @@ void NSView::setWindowRecursively(NSWindow* window) {
     viewDidMoveToWindow();
     if (window_) {
         updateTrackingAreas();
-        window_->noteNeedsDisplay();
+        window_->noteNeedsDisplayInRect(convertRectToView(bounds_, nullptr));
     }
 }
 
@@ -175,7 +188,7 @@ void NSView::setHidden(bool hidden) {
         if (hidden) window_->viewWillLeaveWindow(this);
         window_->noteTrackingGeometryChanged();
     }
-    if (superview_) superview_->setNeedsDisplay(true);
+    if (superview_) superview_->setNeedsDisplayInRect(frame_);
     setNeedsDisplay(true);
 }
 
@@ -317,7 +330,7 @@ NSView* NSView::hitTest(NSPoint point) {
 void NSView::setNeedsDisplay(bool needs) {
     needsDisplay_ = needs;
     dirtyRect_ = needs ? bounds_ : NSZeroRect;
-    if (needs && window_) window_->noteNeedsDisplay();
+    if (needs && window_) window_->noteNeedsDisplayInRect(convertRectToView(bounds_, nullptr));
 }
 
 void NSView::setNeedsDisplayInRect(NSRect rect) {
@@ -325,7 +338,20 @@ void NSView::setNeedsDisplayInRect(NSRect rect) {
     if (NSIsEmptyRect(clipped)) return;
     dirtyRect_ = NSUnionRect(needsDisplay_ ? dirtyRect_ : NSZeroRect, clipped);
     needsDisplay_ = true;
-    if (window_) window_->noteNeedsDisplay();
+    if (window_) window_->noteNeedsDisplayInRect(convertRectToView(clipped, nullptr));
+}
+
+bool NSView::needsToDrawRect(NSRect rect) const {
+    if (!drawingRects_) return NSIntersectsRect(rect, bounds_);
+    return std::any_of(rectsBeingDrawn_.begin(), rectsBeingDrawn_.end(),
+                       [&](const NSRect& r) { return NSIntersectsRect(r, rect); });
+}
+
+void NSView::getRectsBeingDrawn(std::vector<NSRect>& rects) const {
+    if (drawingRects_)
+        rects = rectsBeingDrawn_;
+    else
+        rects.assign(1, bounds_);
 }
 
 void NSView::display() {
@@ -377,9 +403,55 @@ void addRoundedRect(cairo_t* cr, NSRect r, double radius) {
 }
 }  // namespace
 
+namespace {
+
+/// The rectangle on the surface (device pixels) that `r` covers under the transform `m`.
+NSRect onSurface(const cairo_matrix_t& m, NSRect r) {
+    double xs[4] = {NSMinX(r), NSMaxX(r), NSMinX(r), NSMaxX(r)};
+    double ys[4] = {NSMinY(r), NSMinY(r), NSMaxY(r), NSMaxY(r)};
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (int i = 0; i < 4; ++i) {
+        cairo_matrix_transform_point(&m, &xs[i], &ys[i]);
+        x0 = std::min(x0, xs[i]), y0 = std::min(y0, ys[i]);
+        x1 = std::max(x1, xs[i]), y1 = std::max(y1, ys[i]);
+    }
+    return NSMakeRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+NSRect clipExtents(cairo_t* cr) {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    return NSMakeRect(x1, y1, x2 - x1, y2 - y1);
+}
+
+}  // namespace
+
 void NSView::drawHierarchy(NSGraphicsContext& context, bool superFlipped) {
+    drawHierarchy(context, superFlipped, {});
+}
+
+void NSView::drawHierarchy(NSGraphicsContext& context, bool superFlipped,
+                           const std::vector<NSRect>& region) {
     if (hidden_ || alphaValue_ <= 0) return;
     cairo_t* cr = platform::detail::cairoOf(context);
+    // Where the view shows on the surface, to leave alone a view that no part of the region
+    // meets (its subviews are clipped to it).
+    cairo_matrix_t outer, m;
+    cairo_get_matrix(cr, &outer);
+    m = outer;
+    cairo_matrix_translate(&m, frame_.origin.x, frame_.origin.y);
+    if (isFlipped() != superFlipped) {
+        cairo_matrix_translate(&m, 0, frame_.size.height);
+        cairo_matrix_scale(&m, 1, -1);
+    }
+    cairo_matrix_translate(&m, -bounds_.origin.x, -bounds_.origin.y);
+    const NSRect shown =
+        NSIntersectionRect(onSurface(m, bounds_), onSurface(outer, clipExtents(cr)));
+    if (NSIsEmptyRect(shown)) return;
+    if (!region.empty() && std::none_of(region.begin(), region.end(), [&](const NSRect& r) {
+            return NSIntersectsRect(r, shown);
+        }))
+        return;
     // A translucent view is drawn as a group and composited once with its alpha.
     const bool group = alphaValue_ < 1;
     if (group) cairo_push_group(cr);
@@ -408,15 +480,39 @@ void NSView::drawHierarchy(NSGraphicsContext& context, bool superFlipped) {
         cairo_fill(cr);
         cairo_restore(cr);
     }
-    // The view is asked for what the clip (its superviews' bounds) lets show. That is more
-    // than its dirty rectangle: the window is painted afresh each time, so a view drawing
-    // only the part it marked would leave the rest of itself blank.
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
-    NSRect asked = NSIntersectionRect(bounds_, NSMakeRect(x1, y1, x2 - x1, y2 - y1));
-    if (!NSIsEmptyRect(asked)) drawRect(asked);
+    // The view is asked for the part of it that the region and its superviews let show;
+    // getRectsBeingDrawn and needsToDrawRect tell the rectangles within it.
+    const NSRect asked = NSIntersectionRect(bounds_, clipExtents(cr));
+    if (!NSIsEmptyRect(asked)) {
+        rectsBeingDrawn_.clear();
+        if (region.empty()) rectsBeingDrawn_.push_back(asked);
+        cairo_matrix_t back = m;
+        if (!region.empty() && cairo_matrix_invert(&back) == CAIRO_STATUS_SUCCESS) {
+            for (const NSRect& r : region) {
+                const NSRect part = NSIntersectionRect(r, shown);
+                if (NSIsEmptyRect(part)) continue;
+                const NSRect local = NSIntersectionRect(onSurface(back, part), asked);
+                if (!NSIsEmptyRect(local)) rectsBeingDrawn_.push_back(local);
+            }
+        }
+        if (rectsBeingDrawn_.empty()) rectsBeingDrawn_.push_back(asked);
+        drawingRects_ = true;
+        const unsigned long shadowsBefore = platform::detail::shadowsDrawn();
+        drawRect(asked);
+        drawingRects_ = false;
+        rectsBeingDrawn_.clear();
+        // A shadow cast by a part of the view may lack what the rest would cast into it: the
+        // next frame draws the whole view.
+        if (platform::detail::shadowsDrawn() != shadowsBefore && !region.empty() && window_) {
+            const NSRect visible = visibleRect();
+            const NSRect all = onSurface(m, visible);
+            if (std::none_of(region.begin(), region.end(),
+                             [&](const NSRect& r) { return NSIntersectionRect(r, all) == all; }))
+                window_->noteNeedsDisplayInRect(convertRectToView(visible, nullptr));
+        }
+    }
     for (auto& sub : std::vector<Ref<NSView>>(subviews_))
-        sub->drawHierarchy(context, isFlipped());
+        sub->drawHierarchy(context, isFlipped(), region);
     if (layer && layer->borderWidth() > 0) {
         cairo_save(cr);
         platform::detail::setSourceColor(

@@ -134,14 +134,26 @@ class NSView : public NSResponder, public NibContainer, public NSAnimatablePrope
 
     // Drawing.
     bool needsDisplay() const { return needsDisplay_; }
+    /// Marks the whole bounds (true) for drawing with the window's next frame; false clears
+    /// the view's own flag only.
     void setNeedsDisplay(bool needs);
+    /// Marks `rect` (this view's coordinates, cut to the bounds): the window's next frame
+    /// draws that part of it again, with everything above and beneath it there.
     void setNeedsDisplayInRect(NSRect rect);
     /// The union of the rectangles marked since the last drawing.
     NSRect dirtyRect() const { return dirtyRect_; }
     /// Draws the window now (the whole window is redrawn).
     void display();
-    /// Draws the view's own content in its coordinates; the default draws nothing.
+    /// Draws the view's own content in its coordinates; the default draws nothing. The frame
+    /// keeps what is outside `dirtyRect` (the bounding box of the rectangles being drawn)
+    /// and clips the drawing to those rectangles.
     virtual void drawRect(NSRect /*dirtyRect*/) {}
+    /// During drawRect: whether `rect` (view coordinates) meets a rectangle being drawn, so
+    /// that a view can skip what the frame keeps. Outside drawing: whether it meets the bounds.
+    bool needsToDrawRect(NSRect rect) const;
+    /// During drawRect: the rectangles being drawn, in view coordinates (outside drawing: the
+    /// bounds).
+    void getRectsBeingDrawn(std::vector<NSRect>& rects) const;
     /// Whether the view fills its whole bounds with opaque colour.
     virtual bool isOpaque() const { return false; }
 
@@ -181,6 +193,11 @@ class NSView : public NSResponder, public NibContainer, public NSAnimatablePrope
     /// Draws this view and its subviews into `context`, whose current coordinates are the
     /// superview's (or the window's base coordinates for the content view).
     void drawHierarchy(NSGraphicsContext& context, bool superviewFlipped);
+    /// The same for the part within `region` (rectangles on the surface, in pixels from its
+    /// top left; empty: everything), to which the context is clipped: views that do not meet
+    /// it are not drawn.
+    void drawHierarchy(NSGraphicsContext& context, bool superviewFlipped,
+                       const std::vector<NSRect>& region);
     /// Sets the window of this view and its subviews, with the hooks.
     void setWindowRecursively(NSWindow* window);
     /// Clears needsDisplay on this view and its subviews.
@@ -189,6 +206,10 @@ class NSView : public NSResponder, public NibContainer, public NSAnimatablePrope
     NSPoint pointToSuperview(NSPoint point) const;
     NSPoint pointFromSuperview(NSPoint point) const;
 
+  protected:
+    /// Called after the bounds origin moved (scrolling); the default marks the whole view.
+    virtual void boundsOriginDidChange(NSPoint oldOrigin);
+
   private:
     /// Makes `super` (nullptr: nothing) follow this view in the responder chain, after the
     /// view's controller when it has one; when clearing, only a link to `leaving` is cleared.
@@ -196,7 +217,7 @@ class NSView : public NSResponder, public NibContainer, public NSAnimatablePrope
     bool superviewFlipped() const;
     NSPoint toBase(NSPoint point) const;
     NSPoint fromBase(NSPoint point) const;
-    void geometryChanged();
+    void geometryChanged(NSRect oldFrame);
 
     NSRect frame_;
     NSRect bounds_;
@@ -209,6 +230,8 @@ class NSView : public NSResponder, public NibContainer, public NSAnimatablePrope
     bool autoresizesSubviews_ = true;
     bool needsDisplay_ = false;
     NSRect dirtyRect_;
+    std::vector<NSRect> rectsBeingDrawn_;
+    bool drawingRects_ = false;
     bool wantsLayer_ = false;
     double alphaValue_ = 1;
     Ref<CALayer> layer_;

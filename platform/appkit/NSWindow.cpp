@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 
 #include "platform/appkit/NSApplication.h"
 #include "platform/appkit/NSButton.h"
@@ -405,6 +407,7 @@ void NSWindow::miniaturize(NSObject*) {
 void NSWindow::deminiaturize(NSObject*) {
     if (!miniaturized_) return;
     miniaturized_ = false;
+    needsDisplay_ = true;
     WindowBackend::shared().setWindowVisible(backendWindow_, visible_);
     post(NSWindowDidDeminiaturizeNotification);
 }
@@ -580,19 +583,150 @@ void NSWindow::viewWillLeaveWindow(NSView* view) {
 
 void NSWindow::displayIfNeeded() {
     if (trackingDirty_ && mouseKnown_) updateTrackingState(0, 0);
-    if (needsDisplay_) display();
+    if (viewsNeedDisplay()) drawFrame(needsDisplay_);
 }
 
 void NSWindow::display() {
+    drawFrame(true);
+}
+
+void NSWindow::setViewsNeedDisplay(bool needs) {
+    if (needs) {
+        noteNeedsDisplay();
+        return;
+    }
     needsDisplay_ = false;
-    if (!visible_ || miniaturized_) return;
+    dirty_.clear();
+    scrollCopies_.clear();
+}
+
+namespace {
+int gFullFramesForced = -1;  // -1: not read from the environment yet
+}  // namespace
+
+bool NSWindow::fullFramesForced() {
+    if (gFullFramesForced < 0) {
+        const char* value = std::getenv("PLATFORM_FULL_FRAMES");
+        gFullFramesForced = value && *value && std::string(value) != "0" ? 1 : 0;
+    }
+    return gFullFramesForced == 1;
+}
+
+void NSWindow::setFullFramesForced(bool forced) {
+    gFullFramesForced = forced ? 1 : 0;
+}
+
+void NSWindow::noteNeedsDisplay() {
+    if (drawing_)
+        marksWhileDrawing_.push_back(NSMakeRect(0, 0, frame_.size.width, frame_.size.height));
+    else
+        needsDisplay_ = true;
+}
+
+void NSWindow::noteNeedsDisplayInRect(NSRect rect) {
+    if (NSIsEmptyRect(rect)) return;
+    if (drawing_)
+        marksWhileDrawing_.push_back(rect);
+    else if (!needsDisplay_)
+        dirty_.add(rect);
+}
+
+bool NSWindow::noteMovedContent(NSRect rect, NSPoint delta) {
+    if (drawing_ || !visible_ || miniaturized_ || !surface_) return false;
+    if (NSIntegralRect(rect) != rect || delta.x != std::round(delta.x) ||
+        delta.y != std::round(delta.y))
+        return false;
+    if (needsDisplay_) return true;  // the whole window is drawn anyway
+    WindowScrollCopy copy(rect, delta);
+    if (NSIsEmptyRect(copy.destination()) || dirty_.contains(rect)) {
+        dirty_.add(rect);
+        return true;
+    }
+    // Marks inside the rectangle stand for pixels that move with it.
+    dirty_.addMovedWithin(rect, delta);
+    NSRect alongX, alongY;
+    copy.uncovered(alongX, alongY);
+    dirty_.add(alongX);
+    dirty_.add(alongY);
+    scrollCopies_.push_back(copy);
+    return true;
+}
+
+void NSWindow::drawFrame(bool whole) {
+    needsDisplay_ = false;
+    std::vector<WindowScrollCopy> copies = std::move(scrollCopies_);
+    scrollCopies_.clear();
+    if (!visible_ || miniaturized_) {
+        dirty_.clear();
+        return;
+    }
     auto& backend = WindowBackend::shared();
     Ref<NSGraphicsContext> context = backend.beginFrame(backendWindow_);
-    if (!context) return;
+    if (!context) {
+        dirty_.clear();
+        return;
+    }
+    const NSRect all = NSMakeRect(0, 0, context->pixelsWide(), context->pixelsHigh());
+    // A surface that is not the one drawn last time, or that lost its pixels, is drawn whole.
+    whole = whole || fullFramesForced() || context != surface_ ||
+            !backend.frameKeepsContent(backendWindow_);
+    std::vector<NSRect> rects;
+    std::vector<WindowScrollCopy> moved;
+    if (whole) {
+        rects.push_back(all);
+    } else {
+        for (const WindowScrollCopy& copy : copies) {
+            copy.applyTo(*context);
+            moved.push_back(copy);
+        }
+        dirty_.clipTo(all);
+        rects = dirty_.rects();
+    }
+    dirty_.clear();
     ++displayCount_;
     surface_ = context;
-    cairo_t* cr = platform::detail::cairoOf(*context);
-    context->saveState();
+    drawing_ = true;
+    drawRects(context, rects);
+    drawing_ = false;
+    frameView_->clearNeedsDisplayRecursively();
+    // What a drawRect marked outside this frame is drawn by the next one.
+    WindowDirtyRegion drawn;
+    for (const NSRect& r : rects)
+        drawn.add(r);
+    for (const NSRect& mark : std::exchange(marksWhileDrawing_, {}))
+        if (!drawn.contains(NSIntersectionRect(mark, all))) dirty_.add(mark);
+    lastDrawnRects_ = rects;
+    // Frames held back are shown together, the pixels moved among them as drawn ones.
+    const bool heldBack = presentDeferred_ || NSScreenUpdatesDisabled();
+    if (heldBack || whole) {
+        for (const WindowScrollCopy& copy : std::exchange(unpresentedMoves_, {}))
+            unpresentedRects_.push_back(NSIntersectionRect(copy.destination(), all));
+        for (const WindowScrollCopy& copy : moved)
+            unpresentedRects_.push_back(NSIntersectionRect(copy.destination(), all));
+        moved.clear();
+    }
+    if (!heldBack) unpresentedRects_.clear();
+    unpresentedRects_.insert(unpresentedRects_.end(), rects.begin(), rects.end());
+    unpresentedMoves_.insert(unpresentedMoves_.end(), moved.begin(), moved.end());
+    if (NSScreenUpdatesDisabled()) {
+        presentDeferred_ = true;
+        return;
+    }
+    presentDeferred_ = false;
+    ++presentCount_;
+    backend.presentFrameRects(backendWindow_, std::exchange(unpresentedRects_, {}),
+                              std::exchange(unpresentedMoves_, {}));
+}
+
+void NSWindow::drawRects(const Ref<NSGraphicsContext>& surface, const std::vector<NSRect>& rects) {
+    NSGraphicsContext& context = *surface;
+    cairo_t* cr = platform::detail::cairoOf(context);
+    context.saveState();
+    cairo_save(cr);
+    cairo_new_path(cr);
+    for (const NSRect& r : rects)
+        cairo_rectangle(cr, r.origin.x, r.origin.y, r.size.width, r.size.height);
+    cairo_clip(cr);
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     Ref<NSColor> background = backgroundColor_;
@@ -604,22 +738,32 @@ void NSWindow::display() {
     platform::detail::setSourceColor(cr, background);
     cairo_paint(cr);
     cairo_restore(cr);
+    // The views meeting the rectangles are drawn from the frame view down, each clipped to them.
+    std::vector<NSRect> device;
+    const double height = context.pixelsHigh();
+    for (const NSRect& r : rects)
+        device.push_back(NSMakeRect(r.origin.x, height - NSMaxY(r), r.size.width, r.size.height));
     auto previous = NSGraphicsContext::currentContext();
-    NSGraphicsContext::setCurrentContext(context);
-    // NOTE: the whole window is redrawn whenever anything in it is dirty.
-    drawing_ = true;
-    frameView_->drawHierarchy(*context, false);
-    drawing_ = false;
+    NSGraphicsContext::setCurrentContext(surface);
+    frameView_->drawHierarchy(context, false, device);
     NSGraphicsContext::setCurrentContext(previous);
-    context->restoreState();
-    frameView_->clearNeedsDisplayRecursively();
-    if (NSScreenUpdatesDisabled()) {
-        presentDeferred_ = true;
-        return;
-    }
-    presentDeferred_ = false;
-    ++presentCount_;
-    backend.presentFrame(backendWindow_);
+    cairo_restore(cr);
+    context.restoreState();
+}
+
+Ref<NSGraphicsContext> NSWindow::renderWholeFrame() {
+    if (!visible_ || miniaturized_) return nullptr;
+    const int w = std::max(1, int(std::lround(frame_.size.width)));
+    const int h = std::max(1, int(std::lround(frame_.size.height)));
+    Ref<NSGraphicsContext> bitmap = NSGraphicsContext::contextWithBitmap(w, h, false);
+    // Marks made while drawing it stay for the window's own next frame.
+    const bool wasDrawing = drawing_;
+    drawing_ = true;
+    drawRects(bitmap, {NSMakeRect(0, 0, w, h)});
+    drawing_ = wasDrawing;
+    for (const NSRect& mark : std::exchange(marksWhileDrawing_, {}))
+        noteNeedsDisplayInRect(mark);
+    return bitmap;
 }
 
 void NSWindow::presentDeferredFrame() {
@@ -627,7 +771,8 @@ void NSWindow::presentDeferredFrame() {
     presentDeferred_ = false;
     if (!visible_ || miniaturized_ || !surface_) return;
     ++presentCount_;
-    WindowBackend::shared().presentFrame(backendWindow_);
+    WindowBackend::shared().presentFrameRects(backendWindow_, std::exchange(unpresentedRects_, {}),
+                                              std::exchange(unpresentedMoves_, {}));
 }
 
 namespace {

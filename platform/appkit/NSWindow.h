@@ -9,6 +9,8 @@
 #include "platform/appkit/NSResponder.h"
 #include "platform/appkit/NSView.h"
 #include "platform/appkit/WindowBackend.h"
+#include "platform/appkit/WindowDirtyRegion.h"
+#include "platform/appkit/WindowScrollCopy.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/graphics/NSColor.h"
 
@@ -231,14 +233,29 @@ class NSWindow : public NSResponder,
     void setAcceptsMouseMovedEvents(bool accepts) { acceptsMouseMoved_ = accepts; }
 
     // Drawing and look.
-    /// Draws the window now when something is marked dirty.
+    /// Draws what was marked dirty now (the parts marked, or the whole window after a change
+    /// that concerns all of it) and shows the parts drawn.
     void displayIfNeeded();
     /// Draws the whole window now and presents it.
     void display();
-    bool viewsNeedDisplay() const { return needsDisplay_; }
-    void setViewsNeedDisplay(bool needs) { needsDisplay_ = needs; }
-    /// The surface last drawn (nullptr before the first drawing).
+    bool viewsNeedDisplay() const {
+        return needsDisplay_ || !dirty_.isEmpty() || !scrollCopies_.empty();
+    }
+    /// True marks the whole window; false forgets every mark.
+    void setViewsNeedDisplay(bool needs);
+    /// The surface last drawn (nullptr before the first drawing). It keeps its pixels from one
+    /// frame to the next: a frame draws only what changed.
     const Ref<NSGraphicsContext>& surface() const { return surface_; }
+    /// The rectangles the last frame drew, in base coordinates (the whole window for a full
+    /// frame).
+    const std::vector<NSRect>& lastDrawnRects() const { return lastDrawnRects_; }
+    /// Draws the whole window as it is now into a new bitmap of its size, leaving the surface
+    /// and the marks alone: what the kept surface must equal (nullptr when not visible).
+    Ref<NSGraphicsContext> renderWholeFrame();
+    /// Whether every frame of every window is drawn whole (PLATFORM_FULL_FRAMES=1 in the
+    /// environment, or set here for tests).
+    static bool fullFramesForced();
+    static void setFullFramesForced(bool forced);
     /// How many times the window was drawn (for tests of idle behaviour).
     long displayCount() const { return displayCount_; }
     /// How many drawn frames were shown (a frame drawn while screen updates are disabled is
@@ -300,9 +317,15 @@ class NSWindow : public NSResponder,
     // Platform-internal, called by views.
     /// A view changed; marks made while the window draws are dropped, since the views changed
     /// in a drawRect (their subviews' looks) are drawn later in the same pass.
-    void noteNeedsDisplay() {
-        if (!drawing_) needsDisplay_ = true;
-    }
+    void noteNeedsDisplay();
+    /// A view marked `rect` (base coordinates). Marks made while the window draws that the
+    /// frame does not cover are kept for the next frame.
+    void noteNeedsDisplayInRect(NSRect rect);
+    /// A clip view moved the content it shows in `rect` (base coordinates, whole pixels) by
+    /// `delta` (whole pixels): the next frame moves those pixels in the surface instead of
+    /// drawing them, together with the marks inside `rect`, and draws the strips uncovered.
+    /// False when it cannot (the caller then marks the rectangle).
+    bool noteMovedContent(NSRect rect, NSPoint delta);
     void noteTrackingGeometryChanged() { trackingDirty_ = true; }
     /// `view` (and its subviews) leave the window or are hidden: drop references to them.
     void viewWillLeaveWindow(NSView* view);
@@ -324,6 +347,10 @@ class NSWindow : public NSResponder,
     /// Around a resize that the user asked for: the first begin and the last end tell the views.
     void beginLiveResize();
     void endLiveResize();
+    /// Draws the frame: the whole window when `whole`, else the marked parts.
+    void drawFrame(bool whole);
+    /// Draws the window's background and views into `context`, clipped to `rects`.
+    void drawRects(const Ref<NSGraphicsContext>& surface, const std::vector<NSRect>& rects);
     void createStandardButtons();
     void layoutStandardButtons();
     void raiseInOrder();
@@ -345,7 +372,13 @@ class NSWindow : public NSResponder,
     bool mouseKnown_ = false;
     std::vector<InsideArea> insideAreas_;
     bool trackingDirty_ = false;
-    bool needsDisplay_ = true;
+    bool needsDisplay_ = true;  // the whole window
+    WindowDirtyRegion dirty_;
+    std::vector<WindowScrollCopy> scrollCopies_;
+    std::vector<NSRect> marksWhileDrawing_;
+    std::vector<NSRect> lastDrawnRects_;
+    std::vector<NSRect> unpresentedRects_;
+    std::vector<WindowScrollCopy> unpresentedMoves_;
     long displayCount_ = 0;
     bool drawing_ = false;
     Ref<NSGraphicsContext> surface_;

@@ -9,7 +9,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/appkit/WindowScrollCopy.h"
 #include "platform/foundation/NSGeometry.h"
 #include "platform/foundation/Ref.h"
 
@@ -49,10 +51,24 @@ class WindowBackend {
     virtual void setWindowFrame(WindowId window, NSRect frame) = 0;
     virtual void setWindowVisible(WindowId window, bool visible) = 0;
     /// The surface to draw the next frame into: an unflipped context of the window's size whose
-    /// base coordinates have their origin at the bottom left. Its content is undefined.
+    /// base coordinates have their origin at the bottom left. It holds what the frames before
+    /// left in it when frameKeepsContent() says so; otherwise its content is undefined.
     virtual Ref<NSGraphicsContext> beginFrame(WindowId window) = 0;
+    /// Whether the surface that the last beginFrame() gave still holds the last frame drawn
+    /// into it; false (a new or resized surface, or a backend that keeps nothing) makes the
+    /// window draw the whole frame.
+    virtual bool frameKeepsContent(WindowId /*window*/) const { return false; }
     /// Shows what was drawn into the surface since beginFrame().
     virtual void presentFrame(WindowId window) = 0;
+    /// Shows what changed since the last frame shown: the rectangles `drawn` and the
+    /// destinations of `moved`, the moves of pixels that were applied in order to the surface
+    /// before the drawing (base coordinates, whole pixels). A backend that keeps something
+    /// derived from the pixels shown may move it along instead of reading those pixels again.
+    /// By default the whole frame is shown.
+    virtual void presentFrameRects(WindowId window, const std::vector<NSRect>& /*drawn*/,
+                                   const std::vector<WindowScrollCopy>& /*moved*/) {
+        presentFrame(window);
+    }
 
     /// Sets the window's opacity as a whole (0 transparent to 1 opaque) where the system can.
     virtual void setWindowAlpha(WindowId /*window*/, double /*alpha*/) {}

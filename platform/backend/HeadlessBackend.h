@@ -1,6 +1,7 @@
 #pragma once
 // The window-system backend without a window system: every window is an ARGB32 image surface
-// and input comes from an in-memory queue that tests (or other threads) fill.
+// that keeps its pixels from frame to frame, shown by copying the parts presented into a second
+// surface, and input comes from an in-memory queue that tests (or other threads) fill.
 
 #include <deque>
 #include <map>
@@ -19,12 +20,16 @@ class HeadlessBackend final : public WindowBackend {
     void setWindowFrame(WindowId window, NSRect frame) override;
     void setWindowVisible(WindowId window, bool visible) override;
     Ref<NSGraphicsContext> beginFrame(WindowId window) override;
+    bool frameKeepsContent(WindowId window) const override;
     void presentFrame(WindowId window) override;
+    void presentFrameRects(WindowId window, const std::vector<NSRect>& drawn,
+                           const std::vector<WindowScrollCopy>& moved) override;
     void postEvent(Ref<NSEvent> event) override;
     Ref<NSEvent> nextEvent() override;
     std::shared_ptr<RunLoopWaiter> runLoopWaiter() override { return waiter_; }
 
-    /// The surface last presented for `window` (nullptr before the first frame).
+    /// The surface last presented for `window` (nullptr before the first frame). A surface
+    /// that someone still holds is not changed by later frames: they are shown in a copy.
     Ref<NSGraphicsContext> presentedSurface(WindowId window) const;
     bool isWindowVisible(WindowId window) const;
     NSRect windowFrame(WindowId window) const;
@@ -50,6 +55,7 @@ class HeadlessBackend final : public WindowBackend {
         NSRect frame;
         bool visible = false;
         Ref<NSGraphicsContext> drawing;
+        bool kept = false;
         Ref<NSGraphicsContext> presented;
         int presents = 0;
     };

@@ -58,6 +58,19 @@ Ref<NSGraphicsContext> NSGraphicsContext::contextWithBitmap(int width, int heigh
     return std::make_shared<NSGraphicsContext>(impl);
 }
 
+Ref<NSGraphicsContext> platform::detail::contextForPixels(unsigned char* pixels, int width,
+                                                          int height, int stride) {
+    auto* impl = new NSGraphicsContext::Impl;
+    impl->bitmap = cairo_image_surface_create_for_data(
+        pixels, CAIRO_FORMAT_ARGB32, std::max(width, 0), std::max(height, 0), stride);
+    impl->cr = cairo_create(impl->bitmap);
+    cairo_translate(impl->cr, 0, std::max(height, 0));
+    cairo_scale(impl->cr, 1, -1);
+    cairo_get_matrix(impl->cr, &impl->base);
+    impl->state.flipped = false;
+    return std::make_shared<NSGraphicsContext>(impl);
+}
+
 Ref<NSGraphicsContext> platform::detail::contextForCairo(cairo_t* cr, bool flipped) {
     auto* impl = new NSGraphicsContext::Impl;
     impl->cr = cairo_reference(cr);
@@ -285,9 +298,12 @@ void boxBlur(std::vector<float>& data, int width, int height, int radius, bool h
 
 namespace {
 
+thread_local unsigned long tShadowsDrawn = 0;
+
 /// Draws `draw` with `shadow` (which casts something) beneath it.
 void drawShadowed(cairo_t* cr, const std::function<void()>& draw, const NSShadow& shadow,
                   const platform::detail::ShapePainter& shape) {
+    ++tShadowsDrawn;
     using platform::detail::setSourceColor;
     cairo_push_group(cr);
     draw();
@@ -367,6 +383,10 @@ void drawShadowed(cairo_t* cr, const std::function<void()>& draw, const NSShadow
 }
 
 }  // namespace
+
+unsigned long platform::detail::shadowsDrawn() {
+    return tShadowsDrawn;
+}
 
 void platform::detail::drawWithShadow(const NSGraphicsContext& context,
                                       const std::function<void()>& draw, const NSShadow* shadow,

@@ -1,5 +1,7 @@
 #include "platform/testing/WindowTesting.h"
 
+#include <string>
+
 #include "platform/appkit/NSApplication.h"
 #include "platform/appkit/NSWindow.h"
 #include "platform/appkit/WindowBackend.h"
@@ -66,6 +68,34 @@ Ref<NSGraphicsContext> renderWindow(NSWindow& window) {
 bool renderWindowToPNG(NSWindow& window, const std::string& path) {
     auto surface = renderWindow(window);
     return surface && surface->writePNG(path);
+}
+
+std::string bitmapDifference(const NSGraphicsContext& kept, const NSGraphicsContext& whole) {
+    const int w = kept.pixelsWide(), h = kept.pixelsHigh();
+    if (w != whole.pixelsWide() || h != whole.pixelsHigh())
+        return "sizes differ: " + std::to_string(w) + "x" + std::to_string(h) + " and " +
+               std::to_string(whole.pixelsWide()) + "x" + std::to_string(whole.pixelsHigh());
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const NSGraphicsContext::Pixel a = kept.pixelAt(x, y), b = whole.pixelAt(x, y);
+            if (a == b) continue;
+            auto text = [](const NSGraphicsContext::Pixel& p) {
+                return "(" + std::to_string(p.r) + "," + std::to_string(p.g) + "," +
+                       std::to_string(p.b) + "," + std::to_string(p.a) + ")";
+            };
+            return "pixel " + std::to_string(x) + "," + std::to_string(y) + " from the top is " +
+                   text(a) + ", a whole frame draws " + text(b);
+        }
+    }
+    return "";
+}
+
+std::string differenceFromWholeFrame(NSWindow& window) {
+    window.displayIfNeeded();
+    Ref<NSGraphicsContext> kept = window.surface();
+    Ref<NSGraphicsContext> whole = window.renderWholeFrame();
+    if (!kept || !whole) return "the window is not shown";
+    return bitmapDifference(*kept, *whole);
 }
 
 }  // namespace platform::testing

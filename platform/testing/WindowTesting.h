@@ -33,4 +33,11 @@ Ref<NSGraphicsContext> renderWindow(NSWindow& window);
 /// Draws `window` now and writes it to `path`; false on failure.
 bool renderWindowToPNG(NSWindow& window, const std::string& path);
 
+/// Compares the surface that `window` keeps from frame to frame with the whole window drawn
+/// afresh into a separate bitmap, byte for byte: "" when they are the same, else where they
+/// first differ (or why they cannot be compared).
+std::string differenceFromWholeFrame(NSWindow& window);
+/// The same for two bitmaps: "" when their sizes and every byte are the same.
+std::string bitmapDifference(const NSGraphicsContext& kept, const NSGraphicsContext& whole);
+
 }  // namespace platform::testing

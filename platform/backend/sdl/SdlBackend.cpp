@@ -202,59 +202,147 @@ std::string SdlBackend::nativeTitle(WindowId window) const {
     return it == windows_.end() ? std::string() : std::string(SDL_GetWindowTitle(it->second.sdl));
 }
 
+namespace {
+
+/// Whether Cairo can draw straight into `surface` (ARGB32 rows: SDL's ARGB8888, or XRGB8888
+/// whose alpha byte the window system ignores).
+bool drawableDirectly(const SDL_Surface* surface, int w, int h) {
+    if (!surface || SDL_MUSTLOCK(surface) || !surface->pixels) return false;
+    const auto format = surface->format->format;
+    return (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) &&
+           surface->w == w && surface->h == h && surface->pitch % 4 == 0;
+}
+
+}  // namespace
+
 Ref<NSGraphicsContext> SdlBackend::beginFrame(WindowId window) {
     Window* entry = find(window);
     if (!entry) return nullptr;
     const int w = std::max(1, pixels(entry->frame.size.width));
     const int h = std::max(1, pixels(entry->frame.size.height));
-    // The surface is reused while the size stays: its content is undefined at each frame.
-    if (!entry->drawing || entry->drawing->pixelsWide() != w || entry->drawing->pixelsHigh() != h)
-        entry->drawing = NSGraphicsContext::contextWithBitmap(w, h, false);
+    // The window system's surface is fetched each time: SDL replaces it after a resize. The
+    // surface drawn into is reused while it stays, with the pixels the last frames left.
+    SDL_Surface* target = SDL_GetWindowSurface(entry->sdl);
+    if (drawableDirectly(target, w, h)) {
+        entry->kept = entry->drawing && entry->direct == target &&
+                      entry->drawing->pixelsWide() == w && entry->drawing->pixelsHigh() == h;
+        if (!entry->kept) {
+            entry->drawing = platform::detail::contextForPixels(
+                static_cast<unsigned char*>(target->pixels), w, h, target->pitch);
+            entry->direct = target;
+        }
+        return entry->drawing;
+    }
+    entry->kept = !entry->direct && entry->drawing && entry->drawing->pixelsWide() == w &&
+                  entry->drawing->pixelsHigh() == h;
+    if (!entry->kept) entry->drawing = NSGraphicsContext::contextWithBitmap(w, h, false);
+    entry->direct = nullptr;
     return entry->drawing;
 }
 
+bool SdlBackend::frameKeepsContent(WindowId window) const {
+    auto it = windows_.find(window);
+    return it != windows_.end() && it->second.kept;
+}
+
 void SdlBackend::presentFrame(WindowId window) {
+    presentFrameRects(window, {NSMakeRect(0, 0, INT_MAX, INT_MAX)}, {});
+}
+
+void SdlBackend::presentFrameRects(WindowId window, const std::vector<NSRect>& drawn,
+                                   const std::vector<WindowScrollCopy>& moved) {
     Window* entry = find(window);
     if (!entry || !entry->drawing) return;
     syncTitle(*entry);
+    SDL_Surface* target = SDL_GetWindowSurface(entry->sdl);
+    if (entry->direct && target != entry->direct) {
+        // The surface drawn into went with a resize: the next frame draws a new one whole.
+        entry->drawing = nullptr;
+        entry->direct = nullptr;
+        if (entry->owner) entry->owner->noteNeedsDisplay();
+        return;
+    }
     cairo_surface_t* source = cairo_get_target(platform::detail::cairoOf(*entry->drawing));
     cairo_surface_flush(source);
     const unsigned char* pixelsIn = cairo_image_surface_get_data(source);
     const int stride = cairo_image_surface_get_stride(source);
-    // The window surface is fetched each time: SDL replaces it after a resize.
-    SDL_Surface* target = SDL_GetWindowSurface(entry->sdl);
+    const int height = cairo_image_surface_get_height(source);
+    // A window system's surface not shown into before is filled whole.
     if (!pixelsIn || !target) return;
     const int w = std::min(cairo_image_surface_get_width(source), target->w);
-    const int h = std::min(cairo_image_surface_get_height(source), target->h);
+    const int h = std::min(height, target->h);
+    using Outline = platform::sdl::WindowOutline;
+    // Base coordinates (y up) to pixels from the top, rounded out and cut to the surface.
+    auto toPixels = [&](NSRect r) {
+        const int x0 = std::max(0, int(std::floor(std::max(-1.0, NSMinX(r)))));
+        const int y0 = std::max(0, int(std::floor(height - std::min(NSMaxY(r), 1e9))));
+        const int x1 = std::min(w, int(std::ceil(std::min(NSMaxX(r), 1e9))));
+        const int y1 = std::min(h, int(std::ceil(height - std::max(-1.0, NSMinY(r)))));
+        return Outline::Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    };
+    std::vector<Outline::Rect> read;   // drawn: the outline reads these pixels again
+    std::vector<Outline::Move> moves;  // moved: the outline follows them
+    std::vector<SDL_Rect> parts;       // everything shown
+    auto show = [&](const Outline::Rect& r) {
+        if (r.w > 0 && r.h > 0) parts.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+    };
+    if (target != entry->shownSurface) {
+        read.push_back({0, 0, w, h});
+    } else {
+        for (const NSRect& r : drawn)
+            read.push_back(toPixels(r));
+        for (const WindowScrollCopy& copy : moved) {
+            const Outline::Rect area = toPixels(copy.rect());
+            moves.push_back(
+                {area, int(std::lround(copy.delta().x)), -int(std::lround(copy.delta().y))});
+            show(toPixels(copy.destination()));
+        }
+    }
+    for (const Outline::Rect& r : read)
+        show(r);
+    entry->shownSurface = target;
+    if (parts.empty()) return;
+    if (entry->direct) {
+        // Drawn in place: only the outline and the window system are told.
+        if (entry->shaped) updateShape(*entry, pixelsIn, w, h, stride, read, moves);
+        SDL_UpdateWindowSurfaceRects(entry->sdl, parts.data(), int(parts.size()));
+        return;
+    }
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
     auto* pixelsOut = static_cast<unsigned char*>(target->pixels);
     const auto format = target->format->format;
-    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
-        // Cairo's ARGB32 is SDL's ARGB8888 (XRGB8888 ignores the alpha byte): rows copy as
-        // they are.
-        for (int row = 0; row < h; ++row)
-            std::memcpy(pixelsOut + std::size_t(row) * target->pitch,
-                        pixelsIn + std::size_t(row) * stride, std::size_t(w) * 4);
-    } else {
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, pixelsIn, stride, format, pixelsOut,
-                          target->pitch);
+    for (const SDL_Rect& part : parts) {
+        const unsigned char* from =
+            pixelsIn + std::size_t(part.y) * stride + std::size_t(part.x) * 4;
+        unsigned char* to = pixelsOut + std::size_t(part.y) * target->pitch +
+                            std::size_t(part.x) * target->format->BytesPerPixel;
+        if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+            // Cairo's ARGB32 is SDL's ARGB8888 (XRGB8888 ignores the alpha byte): rows copy
+            // as they are.
+            for (int row = 0; row < part.h; ++row)
+                std::memcpy(to + std::size_t(row) * target->pitch, from + std::size_t(row) * stride,
+                            std::size_t(part.w) * 4);
+        } else {
+            SDL_ConvertPixels(part.w, part.h, SDL_PIXELFORMAT_ARGB8888, from, stride, format, to,
+                              target->pitch);
+        }
     }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    if (entry->shaped) updateShape(*entry, pixelsIn, w, h, stride);
-    SDL_UpdateWindowSurface(entry->sdl);
+    if (entry->shaped) updateShape(*entry, pixelsIn, w, h, stride, read, moves);
+    SDL_UpdateWindowSurfaceRects(entry->sdl, parts.data(), int(parts.size()));
 }
 
 void SdlBackend::updateShape(Window& window, const unsigned char* argb, int width, int height,
-                             int stride) {
-    const std::uint64_t signature =
-        platform::sdl::WindowShapeMask::signature(argb, width, height, stride);
-    if (window.shapeSignature == signature) return;
+                             int stride,
+                             const std::vector<platform::sdl::WindowOutline::Rect>& rects,
+                             const std::vector<platform::sdl::WindowOutline::Move>& moved) {
+    for (const auto& move : moved)
+        window.outline.move(move);
+    if (!window.outline.update(argb, width, height, stride, rects)) return;
     // A window that has never had an outline is a plain rectangle: an opaque frame needs none.
-    if (!window.shapeSignature &&
-        platform::sdl::WindowShapeMask::isFullyInside(argb, width, height, stride)) {
-        window.shapeSignature = signature;
+    if (!window.outlineGiven &&
+        platform::sdl::WindowShapeMask::isFullyInside(argb, width, height, stride))
         return;
-    }
     SDL_Surface* shape = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<unsigned char*>(argb), width, height, 32, stride, SDL_PIXELFORMAT_ARGB8888);
     if (!shape) return;
@@ -264,7 +352,7 @@ void SdlBackend::updateShape(Window& window, const unsigned char* argb, int widt
     // A refusal (a size the window does not have yet) is not retried for the same outline.
     SDL_SetWindowShape(window.sdl, shape, &mode);
     SDL_FreeSurface(shape);
-    window.shapeSignature = signature;
+    window.outlineGiven = true;
 }
 
 void SdlBackend::setWindowAlpha(WindowId window, double alpha) {

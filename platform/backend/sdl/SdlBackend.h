@@ -14,10 +14,12 @@
 
 #include "platform/appkit/WindowBackend.h"
 #include "platform/backend/sdl/SdlEventTranslator.h"
+#include "platform/backend/sdl/WindowOutline.h"
 #include "platform/foundation/RunLoopWaiter.h"
 
 struct SDL_Window;
 struct SDL_Cursor;
+struct SDL_Surface;
 
 class SdlBackend final : public WindowBackend, private platform::sdl::SdlEventTranslator::Host {
   public:
@@ -37,7 +39,10 @@ class SdlBackend final : public WindowBackend, private platform::sdl::SdlEventTr
     void setWindowFrame(WindowId window, NSRect frame) override;
     void setWindowVisible(WindowId window, bool visible) override;
     Ref<NSGraphicsContext> beginFrame(WindowId window) override;
+    bool frameKeepsContent(WindowId window) const override;
     void presentFrame(WindowId window) override;
+    void presentFrameRects(WindowId window, const std::vector<NSRect>& drawn,
+                           const std::vector<WindowScrollCopy>& moved) override;
 
     void setWindowAlpha(WindowId window, double alpha) override;
     void raiseWindow(WindowId window) override;
@@ -74,11 +79,19 @@ class SdlBackend final : public WindowBackend, private platform::sdl::SdlEventTr
         NSWindow* owner = nullptr;
         NSRect frame;
         std::string title;
+        /// The surface frames draw into, kept while the size stays: frames draw what changed.
+        /// It is the window system's surface itself where that has Cairo's pixel format
+        /// (`direct`), so that showing a frame copies nothing; else one of the window's own.
         Ref<NSGraphicsContext> drawing;
+        SDL_Surface* direct = nullptr;
+        bool kept = false;
+        /// The window system's surface last shown into; a new one is filled whole.
+        SDL_Surface* shownSurface = nullptr;
         /// Made as a shaped window: its outline follows the pixels it draws.
         bool shaped = false;
-        /// The outline last given to the window system (or found to need none).
-        std::optional<std::uint64_t> shapeSignature;
+        /// Which pixels are inside the outline, and whether one was given to the window system.
+        platform::sdl::WindowOutline outline;
+        bool outlineGiven = false;
     };
 
     SdlBackend();
@@ -89,8 +102,11 @@ class SdlBackend final : public WindowBackend, private platform::sdl::SdlEventTr
     /// Wakes the waiting SDL event wait from any thread (coalescing wake-ups).
     void pushWakeUp();
     Window* find(WindowId window);
-    /// Gives a shaped window the outline of the frame it is about to show, when that changed.
-    void updateShape(Window& window, const unsigned char* argb, int width, int height, int stride);
+    /// Gives a shaped window the outline of the frame it is about to show, when a pixel of
+    /// `rects` crossed it or the size changed; the outline kept has followed `moved` first.
+    void updateShape(Window& window, const unsigned char* argb, int width, int height, int stride,
+                     const std::vector<platform::sdl::WindowOutline::Rect>& rects,
+                     const std::vector<platform::sdl::WindowOutline::Move>& moved);
     /// Top-left pixel rectangle of a frame in screen coordinates.
     void toSdlRect(NSRect frame, int& x, int& y, int& w, int& h) const;
     void syncTitle(Window& window);

@@ -34,6 +34,10 @@ GraphicsState& stateOf(const NSGraphicsContext& context);
 /// starts from.
 Ref<NSGraphicsContext> contextForCairo(cairo_t* cr, bool flipped);
 
+/// An unflipped context, as contextWithBitmap makes, that draws into `pixels`: ARGB32 rows of
+/// `stride` bytes that the caller keeps for the life of the context (a window system's surface).
+Ref<NSGraphicsContext> contextForPixels(unsigned char* pixels, int width, int height, int stride);
+
 /// Sets the transform of `context` back to the one it was made with (for NSAffineTransform::set).
 void resetToBaseTransform(const NSGraphicsContext& context);
 
@@ -53,6 +57,9 @@ using ShapePainter = std::function<void(cairo_t*)>;
 /// lying outside the clip cast shadow into it too, as a path does.
 void drawWithShadow(const NSGraphicsContext& context, const std::function<void()>& draw,
                     const NSShadow* shadow = nullptr, const ShapePainter& shape = {});
+/// How many shadows this thread has drawn: a shadow is cast by what lies inside the clip, so
+/// one drawn into part of a view may differ from the same part of the whole view drawn.
+unsigned long shadowsDrawn();
 
 /// A bitmap of `image` at `scale` pixels per point (a new reference; nullptr when the image has
 /// nothing to draw).

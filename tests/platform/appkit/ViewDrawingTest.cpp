@@ -1,6 +1,6 @@
 // Catches a window renderer that draws views in the wrong order, lets a view paint outside its
-// frame or its superview, ignores flipping, hidden views or layer records, or redraws when
-// nothing is dirty.
+// frame or its superview, ignores flipping, hidden views or layer records, redraws when
+// nothing is dirty, or keeps a shadow drawn into part of a view.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include "platform/graphics/NSColor.h"
 #include "platform/graphics/NSGraphics.h"
 #include "platform/graphics/NSGraphicsContext.h"
+#include "platform/graphics/NSShadow.h"
 #include "platform/testing/WindowTesting.h"
 
 namespace pt = platform::testing;
@@ -169,12 +170,14 @@ TEST_F(ViewDrawing, DisplayIfNeededRedrawsOnlyDirtyWindows) {
     EXPECT_EQ(swatch->dirtyRect(), NSMakeRect(2, 2, 3, 3));
     window->displayIfNeeded();
     EXPECT_EQ(backend->presentCount(window->backendWindow()), presents + 1);
-    EXPECT_EQ(backend->presentedSurface(window->backendWindow()), window->surface());
+    EXPECT_EQ(pt::bitmapDifference(*backend->presentedSurface(window->backendWindow()),
+                                   *window->surface()),
+              "");
     EXPECT_EQ(swatch->draws, draws + 1);
 }
 
-// The window is painted afresh on every pass, so a view that marked a small part of itself
-// must still be asked for all of what shows, or the rest of it would come out blank.
+// A view that marked a small part of itself keeps the rest of what it drew: the window keeps
+// its pixels from frame to frame.
 TEST_F(ViewDrawing, AViewThatMarksPartOfItselfKeepsTheRestDrawn) {
     auto view = std::make_shared<AskedFill>();
     view->initWithFrame(NSMakeRect(0, 0, 60, 60));
@@ -185,6 +188,32 @@ TEST_F(ViewDrawing, AViewThatMarksPartOfItselfKeepsTheRestDrawn) {
     EXPECT_EQ(at(3, 3), kRed);
     EXPECT_EQ(at(40, 40), kRed);
     EXPECT_EQ(at(80, 40), kWhite);
+}
+
+// A shadow drawn into part of a view lacks what the rest of the view casts into that part:
+// the view is drawn whole by the frame that follows.
+TEST_F(ViewDrawing, AViewCastingAShadowIsDrawnWholeAfterAPartOfIt) {
+    class Shadowed : public NSView {
+      public:
+        void drawRect(NSRect) override {
+            auto shadow = NSShadow::make();
+            shadow->setShadowBlurRadius(8);
+            shadow->setShadowOffset(NSMakeSize(0, -3));
+            shadow->setShadowColor(NSColor::blackColor());
+            shadow->set();
+            NSColor::redColor()->setFill();
+            NSRectFill(NSMakeRect(10, 10, 30, 20));
+        }
+    };
+    auto view = std::make_shared<Shadowed>();
+    view->initWithFrame(NSMakeRect(5, 5, 60, 50));
+    add(view);
+    window->displayIfNeeded();
+    view->setNeedsDisplayInRect(NSMakeRect(36, 8, 10, 10));
+    window->displayIfNeeded();
+    ASSERT_EQ(window->lastDrawnRects().size(), 1u);
+    EXPECT_EQ(pt::differenceFromWholeFrame(*window), "");
+    EXPECT_EQ(window->lastDrawnRects()[0].size, NSMakeSize(60, 50));
 }
 
 TEST_F(ViewDrawing, ResizingTheWindowResizesTheContentAndWritesPNG) {

@@ -1,7 +1,8 @@
 // Catches list views that show the platform's selection, misplace or mis-size the painted
 // highlight, keep redrawing while nothing changes (or miss a new highlighted row), paint the
 // wrong row colours, show disclosure triangles, misplace the third column's cells, or leave
-// columns without their dark header cells.
+// columns without their dark header cells, or draw rows that a scroll step or a new highlight
+// does not change.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -313,3 +314,59 @@ TEST_F(ListViewsTest, ColumnsGetTheListsHeaderCellsAlsoWhenAddedInCodeOrRetitled
 }
 
 }  // namespace
+
+// A scroll step moves the rows already drawn and draws only the rows meeting the strip it
+// uncovers; a new highlighted row draws that row and the one it leaves. What shows is what a
+// whole frame draws.
+TEST_F(ListViewsTest, AScrollStepAndANewHighlightDrawOnlyTheRowsTheyChange) {
+    for (const DarkList& list : kDarkLists) {
+        SCOPED_TRACE(list.name);
+        Ref<NSTableView> table;
+        std::function<int()> rowsDrawn;
+        if (std::string(list.name) == "CustomTableView") {
+            auto counting = std::make_shared<Counting<CustomTableView>>();
+            rowsDrawn = [c = counting.get()] { return c->rowsDrawn; };
+            table = counting;
+        } else {
+            auto counting = std::make_shared<Counting<CustemOutlineView>>();
+            rowsDrawn = [c = counting.get()] { return c->rowsDrawn; };
+            table = counting;
+        }
+        rows = std::make_shared<Rows>(40);
+        placeAny(table, NSMakeRect(0, 0, 800, 300));
+        auto scroll = NSScrollView::make(NSMakeRect(0, 0, 800, 300));
+        scroll->setHasVerticalScroller(true);
+        scroll->setDocumentView(table);
+        window->contentView()->addSubview(scroll);
+        pt::pumpEvents();
+        ASSERT_GT(table->numberOfRows(), 30);
+
+        struct Step {
+            const char* name;
+            std::function<void()> run;
+            int rows;  // at most
+        };
+        NSClipView* clip = scroll->contentView().get();
+        auto scrollBy = [clip](double dy) {
+            clip->scrollToPoint(NSMakePoint(clip->bounds().origin.x, clip->bounds().origin.y + dy));
+        };
+        const Step steps[] = {
+            {"ten points down", [&] { scrollBy(10); }, 2},
+            {"ten points more", [&] { scrollBy(10); }, 2},
+            {"thirty points up", [&] { scrollBy(-30); }, 2},
+            // Row 0 is highlighted before the owner names a row.
+            {"a row highlighted", [&] { list.setRow(*table, 3); }, 2},
+            {"the next row highlighted", [&] { list.setRow(*table, 4); }, 2},
+            {"no row highlighted", [&] { list.setRow(*table, -1); }, 1},
+        };
+        for (const Step& step : steps) {
+            const int before = rowsDrawn();
+            step.run();
+            pt::pumpEvents();
+            EXPECT_LE(rowsDrawn() - before, step.rows) << step.name;
+            EXPECT_GT(rowsDrawn() - before, 0) << step.name;
+            EXPECT_EQ(pt::differenceFromWholeFrame(*window), "") << step.name;
+        }
+        scroll->removeFromSuperview();
+    }
+}
