@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/appkit/NSScreen.h"
+#include "platform/graphics/ThemeColors.h"
 
 Ref<MenuWindow> MenuWindow::make(const Ref<NSMenu>& menu, NSPoint topLeft) {
     auto view = MenuView::make(menu);
@@ -13,7 +14,7 @@ Ref<MenuWindow> MenuWindow::make(const Ref<NSMenu>& menu, NSPoint topLeft) {
         NSWindowStyleMaskBorderless, NSBackingStoreBuffered, false);
     window->setLevel(NSPopUpMenuWindowLevel);
     window->setHasShadow(true);
-    window->setBackgroundColor(NSColor::colorWithDeviceWhite(0.15, 1));
+    window->setBackgroundColor(platform::theme::makeColor(platform::theme::menuBackground));
     window->setContentView(view);
     window->view_ = view;
     window->moveTopLeftTo(topLeft);

@@ -6,6 +6,7 @@
 #include "platform/foundation/NSString.h"
 #include "platform/graphics/NSGraphicsContext.h"
 #include "platform/graphics/NSImage.h"
+#include "platform/graphics/ThemeColors.h"
 #include "platform/graphics/detail/CairoGraphics.h"
 
 namespace {
@@ -68,18 +69,17 @@ NSCOLOR_SHARED(blueColor, colorWithCalibratedRed(0, 0, 1, 1))
 NSCOLOR_SHARED(yellowColor, colorWithCalibratedRed(1, 1, 0, 1))
 NSCOLOR_SHARED(orangeColor, colorWithCalibratedRed(1, 0.5, 0, 1))
 
-#define NSCOLOR_SYSTEM(method, r, g, b, a) \
-    NSCOLOR_SHARED(method, std::make_shared<NSColor>(Key{}, Space::Named, r, g, b, a, #method))
+// The system colours, named after their method, with the values of the theme's table.
+#define THEME_COLOR(name, value)
+#define SYSTEM_COLOR(method, value)                                                         \
+    NSCOLOR_SHARED(method, std::make_shared<NSColor>(                                       \
+                               Key{}, Space::Named, platform::theme::method.red,            \
+                               platform::theme::method.green, platform::theme::method.blue, \
+                               platform::theme::method.alpha, #method))
+#include "platform/graphics/ThemeColors.def"
+#undef SYSTEM_COLOR
+#undef THEME_COLOR
 
-NSCOLOR_SYSTEM(controlTextColor, 1, 1, 1, 0.85)
-NSCOLOR_SYSTEM(textColor, 1, 1, 1, 1)
-NSCOLOR_SYSTEM(selectedControlColor, 0x3F / 255.0, 0x63 / 255.0, 0x8B / 255.0, 1)
-NSCOLOR_SYSTEM(windowBackgroundColor, 0x32 / 255.0, 0x32 / 255.0, 0x32 / 255.0, 1)
-NSCOLOR_SYSTEM(controlColor, 1, 1, 1, 0.25)
-NSCOLOR_SYSTEM(controlBackgroundColor, 0x1E / 255.0, 0x1E / 255.0, 0x1E / 255.0, 1)
-NSCOLOR_SYSTEM(alternateSelectedControlColor, 0x00 / 255.0, 0x58 / 255.0, 0xD0 / 255.0, 1)
-
-#undef NSCOLOR_SYSTEM
 #undef NSCOLOR_SHARED
 
 void NSColor::getRed(CGFloat* red, CGFloat* green, CGFloat* blue, CGFloat* alpha) const {

@@ -47,15 +47,6 @@ class NSColor {
     static Ref<NSColor> yellowColor();     ///< 1 1 0
     static Ref<NSColor> orangeColor();     ///< 1 0.5 0
 
-    // System colours ("NSNamedColorSpace"), with the values of the dark look.
-    static Ref<NSColor> controlTextColor();               ///< white, alpha 0.85
-    static Ref<NSColor> textColor();                      ///< white
-    static Ref<NSColor> selectedControlColor();           ///< #3F638B
-    static Ref<NSColor> windowBackgroundColor();          ///< #323232
-    static Ref<NSColor> controlColor();                   ///< white, alpha 0.25
-    static Ref<NSColor> controlBackgroundColor();         ///< #1E1E1E
-    static Ref<NSColor> alternateSelectedControlColor();  ///< #0058D0
-
     /// Built by the factories only.
     NSColor(Key, Space space, CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha,
             std::string name = {});
@@ -98,6 +89,16 @@ class NSColor {
 
     /// Equal when space, name, pattern image and every component are.
     bool operator==(const NSColor& other) const;
+
+    // System colours ("NSNamedColorSpace"), with the values of the dark look: controlTextColor(),
+    // textColor(), selectedControlColor(), windowBackgroundColor(), controlColor(),
+    // controlBackgroundColor() and alternateSelectedControlColor(), one for each SYSTEM_COLOR
+    // row of ThemeColors.def, which gives their values.
+#define THEME_COLOR(name, value)
+#define SYSTEM_COLOR(name, value) static Ref<NSColor> name();
+#include "platform/graphics/ThemeColors.def"
+#undef SYSTEM_COLOR
+#undef THEME_COLOR
 
   private:
     Space space_;

@@ -6,14 +6,11 @@
 #include "platform/graphics/NSColor.h"
 #include "platform/graphics/NSGradient.h"
 #include "platform/graphics/NSGraphicsContext.h"
+#include "platform/graphics/ThemeColors.h"
 
 namespace platform::theme {
 
 namespace {
-
-Ref<NSColor> grey(double white, double alpha = 1) {
-    return NSColor::colorWithDeviceWhite(white, alpha);
-}
 
 bool flipped() {
     auto context = NSGraphicsContext::currentContext();
@@ -54,16 +51,16 @@ double radiusFor(unsigned long bezelStyle, NSRect frame) {
 }  // namespace
 
 Ref<NSColor> accentColor() {
-    static auto color = NSColor::colorWithDeviceRed(49 / 255.0, 190 / 255.0, 106 / 255.0, 1);
+    static auto color = makeColor(accentGreen);
     return color;
 }
 
 Ref<NSColor> titleColor(bool enabled) {
-    return grey(0.9, enabled ? 1 : 0.4);
+    return makeColor(controlTitle, enabled ? 1 : 0.4);
 }
 
 Ref<NSColor> placeholderColor() {
-    return grey(0.55, 1);
+    return makeColor(controlPlaceholder);
 }
 
 void drawButtonBezel(NSRect frame, unsigned long bezelStyle, BezelLook look) {
@@ -76,23 +73,24 @@ void drawButtonBezel(NSRect frame, unsigned long bezelStyle, BezelLook look) {
         fillVertical(*path, accentColor()->colorWithAlphaComponent(alpha),
                      accentColor()->colorWithAlphaComponent(alpha * 0.85));
     } else if (look.pressed) {
-        fillVertical(*path, grey(0.40, alpha), grey(0.36, alpha));
+        fillVertical(*path, makeColor(bezelPressedTop, alpha),
+                     makeColor(bezelPressedBottom, alpha));
     } else {
-        fillVertical(*path, grey(0.33, alpha), grey(0.28, alpha));
+        fillVertical(*path, makeColor(bezelTop, alpha), makeColor(bezelBottom, alpha));
     }
-    strokePath(*path, grey(0.12, alpha));
+    strokePath(*path, makeColor(controlOutline, alpha));
     if (!look.pressed && look.enabled) {
         // A faint light edge along the top, as if lit from above.
         NSRect edge = NSInsetRect(r, radius, 0);
         double y = flipped() ? NSMinY(r) + 1 : NSMaxY(r) - 1;
-        grey(1, 0.08)->setStroke();
+        makeColor(bezelTopEdge)->setStroke();
         NSBezierPath::strokeLineFromPoint(NSMakePoint(NSMinX(edge), y),
                                           NSMakePoint(NSMaxX(edge), y));
     }
 }
 
 void drawBorderlessHighlight(NSRect frame) {
-    grey(1, 0.12)->setFill();
+    makeColor(borderlessHighlight)->setFill();
     NSBezierPath::bezierPathWithRoundedRect(frame, 3, 3)->fill();
 }
 
@@ -105,9 +103,9 @@ void drawCheckBox(NSRect box, long state, BezelLook look) {
         accentColor()->colorWithAlphaComponent(alpha)->setFill();
         path->fill();
     } else {
-        grey(look.pressed ? 0.30 : 0.20, alpha)->setFill();
+        makeColor(look.pressed ? checkBoxPressedFill : checkBoxFill, alpha)->setFill();
         path->fill();
-        strokePath(*path, grey(0.48, alpha));
+        strokePath(*path, makeColor(checkBoxOutline, alpha));
     }
     if (!marked) return;
     auto mark = NSBezierPath::bezierPath();
@@ -127,7 +125,7 @@ void drawCheckBox(NSRect box, long state, BezelLook look) {
         mark->lineToPoint(at(0.43, 0.72));
         mark->lineToPoint(at(0.77, 0.3));
     }
-    strokePath(*mark, grey(1, alpha), 2);
+    strokePath(*mark, makeColor(checkMark, alpha), 2);
 }
 
 void drawRadioButton(NSRect box, bool on, BezelLook look) {
@@ -137,14 +135,14 @@ void drawRadioButton(NSRect box, bool on, BezelLook look) {
     if (on) {
         accentColor()->colorWithAlphaComponent(alpha)->setFill();
         circle->fill();
-        grey(1, alpha)->setFill();
+        makeColor(checkMark, alpha)->setFill();
         NSBezierPath::bezierPathWithOvalInRect(
             NSInsetRect(r, r.size.width * 0.32, r.size.height * 0.32))
             ->fill();
     } else {
-        grey(look.pressed ? 0.30 : 0.20, alpha)->setFill();
+        makeColor(look.pressed ? checkBoxPressedFill : checkBoxFill, alpha)->setFill();
         circle->fill();
-        strokePath(*circle, grey(0.48, alpha));
+        strokePath(*circle, makeColor(checkBoxOutline, alpha));
     }
 }
 
@@ -153,13 +151,13 @@ void drawTextFieldBezel(NSRect frame, bool rounded, bool enabled) {
     if (NSIsEmptyRect(r)) return;
     double radius = rounded ? std::min(r.size.height / 2, 8.0) : 2;
     auto path = NSBezierPath::bezierPathWithRoundedRect(r, radius, radius);
-    grey(0.12, enabled ? 1 : 0.6)->setFill();
+    makeColor(textFieldFill, enabled ? 1 : 0.6)->setFill();
     path->fill();
-    strokePath(*path, grey(0.36, enabled ? 1 : 0.6));
+    strokePath(*path, makeColor(textFieldBezelOutline, enabled ? 1 : 0.6));
 }
 
 void drawTextFieldBorder(NSRect frame) {
-    grey(0.45)->setStroke();
+    makeColor(textFieldBorder)->setStroke();
     NSBezierPath::strokeRect(NSInsetRect(frame, 0.5, 0.5));
 }
 
@@ -168,8 +166,8 @@ void drawSegmentedBackground(NSRect frame, bool enabled) {
     if (NSIsEmptyRect(r)) return;
     auto path = NSBezierPath::bezierPathWithRoundedRect(r, 4, 4);
     double alpha = enabled ? 1 : 0.5;
-    fillVertical(*path, grey(0.30, alpha), grey(0.26, alpha));
-    strokePath(*path, grey(0.12, alpha));
+    fillVertical(*path, makeColor(segmentedTop, alpha), makeColor(segmentedBottom, alpha));
+    strokePath(*path, makeColor(controlOutline, alpha));
 }
 
 void drawSegment(NSRect rect, SegmentLook look) {
@@ -190,20 +188,20 @@ void drawSegment(NSRect rect, SegmentLook look) {
     if (look.selected)
         accentColor()->colorWithAlphaComponent(alpha * (look.pressed ? 0.8 : 1))->setFill();
     else
-        grey(0.40, alpha)->setFill();
+        makeColor(segmentPressedFill, alpha)->setFill();
     path->fill();
     NSGraphicsContext::restoreGraphicsState();
 }
 
 void drawSegmentDivider(NSRect rect) {
-    grey(0.14)->setFill();
+    makeColor(segmentDivider)->setFill();
     NSBezierPath::fillRect(
         NSMakeRect(NSMaxX(rect) - 1, NSMinY(rect) + 3, 1, std::max(0.0, rect.size.height - 6)));
 }
 
 Ref<NSColor> segmentLabelColor(bool selected, bool enabled) {
-    if (selected) return grey(1, enabled ? 1 : 0.5);
-    return grey(0.82, enabled ? 1 : 0.4);
+    if (selected) return makeColor(segmentSelectedLabel, enabled ? 1 : 0.5);
+    return makeColor(segmentLabel, enabled ? 1 : 0.4);
 }
 
 }  // namespace platform::theme

@@ -7,6 +7,7 @@
 #include "platform/graphics/NSBezierPath.h"
 #include "platform/graphics/NSColor.h"
 #include "platform/graphics/NSGraphicsContext.h"
+#include "platform/graphics/ThemeColors.h"
 
 namespace platform::theme {
 
@@ -28,7 +29,7 @@ Ref<NSBezierPath> pill(NSRect r) {
 void drawProgressBar(NSRect frame, double fraction) {
     NSRect track = trackRect(frame);
     if (NSIsEmptyRect(track)) return;
-    NSColor::colorWithDeviceWhite(0.17, 1)->setFill();
+    makeColor(progressTrack)->setFill();
     pill(track)->fill();
     fraction = std::clamp(std::isnan(fraction) ? 0.0 : fraction, 0.0, 1.0);
     if (fraction <= 0) return;
@@ -46,12 +47,12 @@ void drawIndeterminateProgressBar(NSRect frame, int step) {
     if (NSIsEmptyRect(track)) return;
     NSGraphicsContext::saveGraphicsState();
     pill(track)->addClip();
-    accentColor()->colorWithAlphaComponent(0.55)->setFill();
+    makeColor(progressIndeterminateTrack)->setFill();
     NSBezierPath::bezierPathWithRect(track)->fill();
     // Slanted stripes that move one step to the right on every frame.
     const double period = 12;
     double offset = period * (step % kProgressAnimationSteps) / kProgressAnimationSteps;
-    NSColor::colorWithDeviceWhite(1, 0.22)->setFill();
+    makeColor(progressStripes)->setFill();
     auto stripes = NSBezierPath::bezierPath();
     double h = track.size.height;
     for (double x = NSMinX(track) - period - h + offset; x < NSMaxX(track) + h; x += period) {
@@ -83,7 +84,7 @@ void drawSpinner(NSRect frame, int step) {
             NSMakePoint(centre.x + inner * std::cos(angle), centre.y + inner * std::sin(angle)));
         spoke->lineToPoint(NSMakePoint(centre.x + (outer - width / 2) * std::cos(angle),
                                        centre.y + (outer - width / 2) * std::sin(angle)));
-        NSColor::colorWithDeviceWhite(0.85, alpha)->setStroke();
+        makeColor(spinnerSpoke, alpha)->setStroke();
         spoke->stroke();
     }
 }

@@ -4,6 +4,7 @@
 
 #include "platform/graphics/NSBezierPath.h"
 #include "platform/graphics/NSColor.h"
+#include "platform/graphics/ThemeColors.h"
 
 namespace platform::theme {
 
@@ -35,20 +36,20 @@ double scrollViewBorderWidth(unsigned long borderType) {
 void drawScrollerKnob(NSRect knob, bool vertical, long knobStyle) {
     if (NSIsEmptyRect(knob)) return;
     double radius = std::min(knob.size.width, knob.size.height) / 2;
-    Ref<NSColor> color = knobStyle == 1   ? NSColor::colorWithDeviceWhite(0.1, 0.6)
-                         : knobStyle == 2 ? NSColor::colorWithDeviceWhite(0.95, 0.7)
-                                          : NSColor::colorWithDeviceWhite(0.6, 0.75);
-    color->setFill();
+    makeColor(knobStyle == 1   ? scrollerKnobDark
+              : knobStyle == 2 ? scrollerKnobLight
+                               : scrollerKnob)
+        ->setFill();
     NSBezierPath::bezierPathWithRoundedRect(knob, radius, radius)->fill();
     (void)vertical;
 }
 
 void drawScrollerSlot(NSRect slot, bool vertical, bool highlight) {
     if (NSIsEmptyRect(slot)) return;
-    NSColor::colorWithDeviceWhite(highlight ? 0.22 : 0.16, 1)->setFill();
+    makeColor(highlight ? scrollerSlotHighlighted : scrollerSlot)->setFill();
     NSBezierPath::fillRect(slot);
     // A hairline on the side that faces the content.
-    NSColor::colorWithDeviceWhite(0.3, 1)->setFill();
+    makeColor(scrollerSlotEdge)->setFill();
     NSBezierPath::fillRect(vertical ? NSMakeRect(slot.origin.x, slot.origin.y, 1, slot.size.height)
                                     : NSMakeRect(slot.origin.x, slot.origin.y, slot.size.width, 1));
 }
@@ -56,7 +57,7 @@ void drawScrollerSlot(NSRect slot, bool vertical, bool highlight) {
 void drawScrollViewBorder(NSRect bounds, unsigned long borderType) {
     double w = scrollViewBorderWidth(borderType);
     if (w <= 0) return;
-    NSColor::colorWithDeviceWhite(borderType == 2 ? 0.45 : 0.35, 1)->setStroke();
+    makeColor(borderType == 2 ? scrollViewBezelBorder : scrollViewLineBorder)->setStroke();
     auto path = NSBezierPath::bezierPathWithRect(NSInsetRect(bounds, w / 2, w / 2));
     path->setLineWidth(w);
     path->stroke();

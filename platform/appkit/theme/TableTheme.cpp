@@ -5,39 +5,34 @@
 #include "platform/graphics/NSBezierPath.h"
 #include "platform/graphics/NSColor.h"
 #include "platform/graphics/NSGraphics.h"
+#include "platform/graphics/ThemeColors.h"
 
 namespace platform::theme {
 
-namespace {
-Ref<NSColor> rgb(int r, int g, int b, double a = 1.0) {
-    return NSColor::colorWithDeviceRed(r / 255.0, g / 255.0, b / 255.0, a);
-}
-}  // namespace
-
 Ref<NSColor> tableBackgroundColor() {
-    return rgb(30, 30, 30);
+    return makeColor(tableBackground);
 }
 
 Ref<NSColor> alternatingRowColor(bool odd) {
-    return odd ? rgb(38, 38, 38) : rgb(30, 30, 30);
+    return makeColor(odd ? tableOddRow : tableBackground);
 }
 
 Ref<NSColor> selectionHighlightColor(bool sourceList) {
-    return sourceList ? rgb(70, 90, 120) : rgb(63, 99, 139);
+    return makeColor(sourceList ? sourceListSelection : tableSelection);
 }
 
 Ref<NSColor> gridColor() {
-    return rgb(60, 60, 60);
+    return makeColor(tableGrid);
 }
 
 Ref<NSColor> headerTextColor() {
-    return rgb(200, 200, 200);
+    return makeColor(tableHeaderText);
 }
 
 void drawHeaderBackground(NSRect frame, bool highlighted) {
-    (highlighted ? rgb(58, 58, 58) : rgb(44, 44, 44))->setFill();
+    makeColor(highlighted ? tableHeaderHighlighted : tableHeader)->setFill();
     NSRectFill(frame);
-    rgb(70, 70, 70)->setFill();
+    makeColor(tableHeaderDivider)->setFill();
     NSRectFill(
         NSMakeRect(NSMaxX(frame) - 1, frame.origin.y + 3, 1, std::max(0.0, frame.size.height - 6)));
     NSRectFill(NSMakeRect(frame.origin.x, NSMaxY(frame) - 1, frame.size.width, 1));
@@ -58,7 +53,7 @@ void drawDisclosureTriangle(NSRect frame, bool expanded) {
         path->lineToPoint(NSMakePoint(cx - h / 2, cy + h));
     }
     path->closePath();
-    rgb(170, 170, 170)->setFill();
+    makeColor(disclosureTriangle)->setFill();
     path->fill();
 }
 

@@ -1,16 +1,16 @@
 #include "platform/appkit/theme/TextEditingTheme.h"
 
 #include "platform/graphics/NSColor.h"
+#include "platform/graphics/ThemeColors.h"
 
 namespace platform::theme {
 
 Ref<NSColor> insertionPointColor() {
-    return NSColor::colorWithDeviceWhite(0.92, 1);
+    return makeColor(insertionPoint);
 }
 
 Ref<NSColor> textSelectionColor(bool active) {
-    if (active) return NSColor::colorWithDeviceRed(0.25, 0.39, 0.62, 1);
-    return NSColor::colorWithDeviceWhite(0.4, 1);
+    return makeColor(active ? textSelection : textSelectionInactive);
 }
 
 }  // namespace platform::theme

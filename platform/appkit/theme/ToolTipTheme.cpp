@@ -7,6 +7,7 @@
 #include "platform/graphics/NSColor.h"
 #include "platform/graphics/NSFont.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/graphics/ThemeColors.h"
 
 namespace platform::theme {
 
@@ -15,7 +16,7 @@ namespace {
 NSAttributes textAttributes() {
     // The default paragraph style wraps at words, and inside a word longer than a line.
     return {{NSFontAttributeName, NSFont::systemFontOfSize(kToolTipFontSize)},
-            {NSForegroundColorAttributeName, NSColor::colorWithDeviceWhite(0.1, 1)}};
+            {NSForegroundColorAttributeName, makeColor(toolTipText)}};
 }
 
 /// The wrapped text's size, in whole points.
@@ -34,9 +35,9 @@ NSSize toolTipSize(const std::string& text) {
 }
 
 void drawToolTip(NSRect bounds, const std::string& text) {
-    NSColor::colorWithDeviceRed(0.98, 0.97, 0.90, 1)->setFill();
+    makeColor(toolTipBackground)->setFill();
     NSBezierPath::fillRect(bounds);
-    NSColor::colorWithDeviceWhite(0.45, 1)->setStroke();
+    makeColor(toolTipOutline)->setStroke();
     auto outline = NSBezierPath::bezierPathWithRect(NSInsetRect(bounds, 0.5, 0.5));
     outline->setLineWidth(1);
     outline->stroke();

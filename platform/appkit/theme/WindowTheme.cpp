@@ -6,20 +6,21 @@
 #include "platform/graphics/NSGradient.h"
 #include "platform/graphics/NSGraphicsContext.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/graphics/ThemeColors.h"
 
 namespace platform::theme {
 
 void drawTitleBar(NSGraphicsContext&, NSRect rect, const std::string& title, bool key) {
-    double top = key ? 0.27 : 0.22, bottom = key ? 0.21 : 0.18;
-    auto gradient = NSGradient::initWithStartingColor(NSColor::colorWithDeviceWhite(bottom, 1),
-                                                      NSColor::colorWithDeviceWhite(top, 1));
+    auto gradient =
+        NSGradient::initWithStartingColor(makeColor(key ? titleBarBottom : titleBarInactiveBottom),
+                                          makeColor(key ? titleBarTop : titleBarInactiveTop));
     gradient->drawInRect(rect, 90);
-    NSColor::colorWithDeviceWhite(0.1, 1)->setFill();
+    makeColor(titleBarEdge)->setFill();
     NSBezierPath::fillRect(NSMakeRect(rect.origin.x, rect.origin.y, rect.size.width, 1));
     if (title.empty()) return;
     NSAttributes attributes{
         {NSFontAttributeName, NSFont::systemFontOfSize(13)},
-        {NSForegroundColorAttributeName, NSColor::colorWithDeviceWhite(key ? 0.86 : 0.55, 1)}};
+        {NSForegroundColorAttributeName, makeColor(key ? titleBarTitle : titleBarInactiveTitle)}};
     NSSize size = ns::sizeWithAttributes(title, attributes);
     NSPoint at{rect.origin.x + (rect.size.width - size.width) / 2,
                rect.origin.y + (rect.size.height - size.height) / 2};
@@ -28,23 +29,23 @@ void drawTitleBar(NSGraphicsContext&, NSRect rect, const std::string& title, boo
 
 void drawWindowButton(NSGraphicsContext&, NSRect rect, int kind, bool active, bool hovered,
                       bool pressed, bool enabled) {
-    static const double colours[3][3] = {
-        {0.93, 0.33, 0.31}, {0.96, 0.74, 0.25}, {0.38, 0.78, 0.33}};
+    static constexpr const ColorValue* colours[3] = {&closeButton, &minimiseButton, &zoomButton};
     int k = kind < 0 || kind > 2 ? 0 : kind;
     double shade = pressed ? 0.8 : 1.0;
+    const ColorValue& colour = *colours[k];
     auto fill = (active || hovered) && enabled
-                    ? NSColor::colorWithDeviceRed(colours[k][0] * shade, colours[k][1] * shade,
-                                                  colours[k][2] * shade, 1)
-                    : NSColor::colorWithDeviceWhite(0.42, 1);
+                    ? NSColor::colorWithDeviceRed(colour.red * shade, colour.green * shade,
+                                                  colour.blue * shade, colour.alpha)
+                    : makeColor(windowButtonInactive);
     auto circle = NSBezierPath::bezierPathWithOvalInRect(NSInsetRect(rect, 0.5, 0.5));
     fill->setFill();
     circle->fill();
-    NSColor::colorWithDeviceWhite(0, 0.25)->setStroke();
+    makeColor(windowButtonEdge)->setStroke();
     circle->setLineWidth(1);
     circle->stroke();
     if (!hovered || !enabled) return;
     // The symbol of the button while the pointer is over the group.
-    NSColor::colorWithDeviceWhite(0, 0.55)->setStroke();
+    makeColor(windowButtonSymbol)->setStroke();
     auto mark = NSBezierPath::bezierPath();
     mark->setLineWidth(1.2);
     NSRect r = NSInsetRect(rect, rect.size.width * 0.3, rect.size.height * 0.3);

@@ -1,11 +1,14 @@
 // Catches a palette colour that drifts from the value the screens were drawn with (a grey
 // level turned into RGB, a float alpha turned into a double one, an interface file's colour
 // that no longer matches the code's), and palette names that interface files cannot reach or
-// that read another colour.
+// that read another colour or that the table lacks.
 #include "services/Palette.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -110,6 +113,29 @@ TEST(Palette, InterfaceFileNamesReadTheCodesColours) {
         EXPECT_TRUE(sameColor(platform::parseColorText(std::string("palette:") + w.name),
                               platform::parseColorText(w.text)))
             << w.text << " as " << w.name;
+}
+
+TEST(Palette, EveryNameTheInterfaceFilesUseIsInTheTable) {
+    std::set<std::string> known;
+    for (const Palette::Entry& entry : Palette::entries())
+        known.insert(std::string(entry.name));
+    const std::filesystem::path folder = std::filesystem::path(UNINSTALLER_RESOURCES_DIR) / "ui";
+    int files = 0;
+    for (const auto& file : std::filesystem::directory_iterator(folder)) {
+        if (file.path().extension() != ".ui") continue;
+        ++files;
+        std::ifstream in(file.path());
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        constexpr std::string_view kPrefix = "palette:";
+        for (auto at = text.find(kPrefix); at != std::string::npos;
+             at = text.find(kPrefix, at + 1)) {
+            const auto start = at + kPrefix.size();
+            const auto end = text.find_first_of("\"'<> \t\n", start);
+            const std::string name = text.substr(start, end - start);
+            EXPECT_TRUE(known.count(name)) << file.path().filename() << " names palette:" << name;
+        }
+    }
+    EXPECT_GT(files, 0) << "no interface files in " << folder;
 }
 
 }  // namespace
