@@ -162,6 +162,15 @@ inline std::vector<std::string> firstReachedPaths(const std::vector<std::string>
     return paths;
 }
 
+/// Whether the sanitizers' runtime is built in. Its pointer checks test memory through a pipe,
+/// so in a process whose descriptors are all in use it reports faults that are not there:
+/// checks that use every descriptor up leave those cases out of such a build.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitizerRuntime = true;
+#else
+inline constexpr bool kSanitizerRuntime = false;
+#endif
+
 /// The unprivileged user and group that checks run as.
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNogroup = 65534;

@@ -656,6 +656,7 @@ TYPED_TEST(DeleteExecutorTest, OnlyAPermissionFailureAsksForAPassword) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (fixtures::kSanitizerRuntime && c.logged == std::strerror(EMFILE)) continue;
         FakeEscalation fake;
         this->use(fake);
         std::string entry;
