@@ -1,5 +1,7 @@
 #include "platform/appkit/NSApplication.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -54,6 +56,15 @@ bool isMouseEvent(NSEventType type) {
     }
 }
 
+/// Image decodes on the workers allocate and free bitmaps of several megabytes. Once such a
+/// block is freed, glibc's malloc raises its threshold for mapping blocks of their own, so the
+/// next ones come from the worker threads' heaps, where freed pages stay with the process: a
+/// list scrolled through grew by tens of megabytes. A fixed threshold keeps every large block
+/// mapped on its own and gives it back to the system when it is freed.
+void keepLargeBlocksMapped() {
+    ::mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+}
+
 bool isKeyEvent(NSEventType type) {
     return type == NSEventTypeKeyDown || type == NSEventTypeKeyUp ||
            type == NSEventTypeFlagsChanged;
@@ -79,7 +90,9 @@ void NSApplication::resetSharedApplicationForTesting() {
     NSApp = nullptr;
 }
 
-NSApplication::NSApplication() = default;
+NSApplication::NSApplication() {
+    keepLargeBlocksMapped();
+}
 
 NSApplication::~NSApplication() {
     if (NSApp == this) NSApp = nullptr;
