@@ -216,33 +216,42 @@ double msPerStep(NSApplication& app, NSWindow& window, NSClipView& clip, double 
 
 /// The list child: prints "rss_start", "rss_scrolled", "step_ms", "reference_ms", "rows" and
 /// "stopped" lines.
-int runList(long expectedRows) {
-    bench::registerListClasses();
-    Ref<NSApplication> app = NSApplication::sharedApplication();
-    Ref<AMAppsViewController> list = AMAppsViewController::make();
+/// Shows the Applications list of the volume in `window` (in `listFrame` when given) and pumps
+/// until its scan has listed `expectedRows` rows and the first page's sizes and icons are in;
+/// answers the list's clip view, or null (said on standard error).
+NSClipView* showSettledList(NSApplication& app, const Ref<AMAppsViewController>& list,
+                            NSWindow& window, long expectedRows,
+                            std::optional<NSRect> listFrame = std::nullopt) {
     list->setAppsType(0);
     list->setSearchPaths(AMPublicUtilities::applicationPaths());
-    Ref<NSWindow> window = makeWindow();
-    window->contentView()->addSubview(list->viewRef());
-    if (!list->tableView()) {
-        std::fprintf(stderr, "the list's interface file did not load\n");
-        return 2;
-    }
-    auto* clip = dynamic_cast<NSClipView*>(list->tableView()->superview());
+    if (listFrame) list->view()->setFrame(*listFrame);
+    window.contentView()->addSubview(list->viewRef());
+    auto* clip =
+        list->tableView() ? dynamic_cast<NSClipView*>(list->tableView()->superview()) : nullptr;
     if (!clip) {
-        std::fprintf(stderr, "the table is not inside a clip view\n");
-        return 2;
+        std::fprintf(stderr, "the list's interface file did not load\n");
+        return nullptr;
     }
-    window->orderFront();
-    if (!pumpUntil(*app, [&] {
+    window.orderFront();
+    if (!pumpUntil(app, [&] {
             return !list->isScan() &&
                    static_cast<long>(list->allApplications().size()) == expectedRows &&
                    visibleRowsSettled(*list);
         })) {
         std::fprintf(stderr, "the scan or the first page's icons did not arrive\n");
-        return 2;
+        return nullptr;
     }
-    pumpFor(*app, 0.3);
+    pumpFor(app, 0.3);
+    return clip;
+}
+
+int runList(long expectedRows) {
+    bench::registerListClasses();
+    Ref<NSApplication> app = NSApplication::sharedApplication();
+    Ref<AMAppsViewController> list = AMAppsViewController::make();
+    Ref<NSWindow> window = makeWindow();
+    NSClipView* clip = showSettledList(*app, list, *window, expectedRows);
+    if (!clip) return 2;
     std::printf("rss_start %.2f\n", residentMB());
 
     // Which wheel direction moves down the list.
@@ -397,27 +406,9 @@ int runWindowList(long expectedRows) {
     bench::registerListClasses();
     Ref<NSApplication> app = NSApplication::sharedApplication();
     Ref<AMAppsViewController> list = AMAppsViewController::make();
-    list->setAppsType(0);
-    list->setSearchPaths(AMPublicUtilities::applicationPaths());
     Ref<NSWindow> window = makeWindow(kWindowFrame);
-    list->view()->setFrame(kWindowListFrame);
-    window->contentView()->addSubview(list->viewRef());
-    auto* clip =
-        list->tableView() ? dynamic_cast<NSClipView*>(list->tableView()->superview()) : nullptr;
-    if (!clip) {
-        std::fprintf(stderr, "the list's interface file did not load\n");
-        return 2;
-    }
-    window->orderFront();
-    if (!pumpUntil(*app, [&] {
-            return !list->isScan() &&
-                   static_cast<long>(list->allApplications().size()) == expectedRows &&
-                   visibleRowsSettled(*list);
-        })) {
-        std::fprintf(stderr, "the scan or the first page's icons did not arrive\n");
-        return 2;
-    }
-    pumpFor(*app, 0.3);
+    NSClipView* clip = showSettledList(*app, list, *window, expectedRows, kWindowListFrame);
+    if (!clip) return 2;
     const double top = clip->bounds().origin.y;
     const double ms = wheelStepsCpuMs(
         *app, *window, NSMakePoint(NSMidX(kWindowListFrame), NSMidY(kWindowListFrame)));
