@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <climits>
+#include <vector>
 
 #include "controls/buttons/DialogButtonStyle.h"
 #include "platform/appkit/NSClipView.h"
@@ -11,12 +11,9 @@
 #include "platform/foundation/NSString.h"
 #include "platform/foundation/NSThread.h"
 #include "platform/foundation/NSURL.h"
-#include "platform/foundation/PropertyList.h"
 #include "platform/graphics/NSColor.h"
 #include "platform/graphics/TextLayout.h"
-#include "services/EULinkUrl.h"
 #include "services/Palette.h"
-#include "services/SettingsFile.h"
 #include "services/TCPublicUtilities.h"
 #include "windows/DialogWindowStyle.h"
 
@@ -32,26 +29,6 @@ struct ButtonSpec {
     const char* image;
     const char* label;
 };
-
-/// The text a description gives for its "Version": a string as it is, a number in decimal,
-/// nothing for anything else.
-std::string versionTextOf(const PlistValue* value) {
-    if (!value) return "";
-    if (value->isString()) return *value->stringValue();
-    if (value->isInteger() || value->isReal()) return value->description();
-    return "";
-}
-
-/// A key made of decimal digits without a leading zero that fits an int, as "%d" writes it.
-std::optional<int> lineNumberOf(const std::string& key) {
-    if (key.empty() || key.size() > 9 || key[0] == '0') return std::nullopt;
-    int number = 0;
-    for (char c : key) {
-        if (c < '0' || c > '9') return std::nullopt;
-        number = number * 10 + (c - '0');
-    }
-    return number;
-}
 
 }  // namespace
 
@@ -126,50 +103,10 @@ void EUCheckUpdateWindowController::getVersionChange() {
         });
         return;
     }
-    std::optional<PlistValue> description = fetchUpdateDescription();
+    UpdateDescription description = UpdateDescription::fetch();
     dispatch_async(dispatch_get_main_queue(), [weak, description = std::move(description)] {
         if (auto self = weak.lock()) self->whatIsNewVersionDiff(description);
     });
-}
-
-std::optional<PlistValue> EUCheckUpdateWindowController::fetchUpdateDescription() {
-    // It comes from the network: its size is bounded, and the reader refuses what is too deep.
-    auto link = EULinkUrl::GetUrl("IniURL");
-    if (!link) return std::nullopt;
-    auto url = NSURL::URLWithString(*link);
-    if (!url) return std::nullopt;
-    return NSDictionaryFromURL(*url, kMaxDescriptionBytes);
-}
-
-long long EUCheckUpdateWindowController::localBuildNumber() {
-    auto settings = SettingsFile::load();
-    const PlistValue* value = settings ? settings->objectForKey("VersionCheck") : nullptr;
-    return value ? value->integerValue() : 0;
-}
-
-std::optional<long long> EUCheckUpdateWindowController::buildNumberOf(const PlistValue* value) {
-    if (!value) return std::nullopt;
-    if (value->isInteger() || value->isReal()) return value->integerValue();
-    if (!value->isString()) return std::nullopt;
-    const std::string text = *value->stringValue();
-    if (text.empty() ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    return value->integerValue();
-}
-
-std::vector<std::pair<int, std::string>> EUCheckUpdateWindowController::featureLinesOf(
-    const PlistValue& description) {
-    std::vector<std::pair<int, std::string>> lines;
-    const PlistValue::Dictionary* entries = description.dictionaryValue();
-    if (!entries) return lines;
-    for (const auto& [key, value] : *entries) {
-        std::optional<int> number = lineNumberOf(key);
-        if (number && value.isString()) lines.emplace_back(*number, *value.stringValue());
-    }
-    std::sort(lines.begin(), lines.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    return lines;
 }
 
 void EUCheckUpdateWindowController::showOnly(NSView* pane) {
@@ -181,34 +118,30 @@ void EUCheckUpdateWindowController::showOnly(NSView* pane) {
         if (NSView* content = w->contentView()) content->setNeedsDisplay(true);
 }
 
-void EUCheckUpdateWindowController::whatIsNewVersionDiff(
-    const std::optional<PlistValue>& description) {
+void EUCheckUpdateWindowController::whatIsNewVersionDiff(const UpdateDescription& description) {
     showOnly(nullptr);
 
-    // A description without a usable build number counts as a failed fetch; a failed fetch
-    // says nothing about this copy, so the dialog says it could not check.
-    const std::optional<long long> remote =
-        description ? buildNumberOf(description->objectForKey("VersionCheck")) : std::nullopt;
-    if (!remote) {
+    // A failed fetch says nothing about this copy, so the dialog says it could not check.
+    if (!description.isUsable()) {
         showOnly(noNetworkView_.get());
         return;
     }
-    if (localBuildNumber() >= *remote) {
+    if (UpdateDescription::localBuildNumber() >= *description.buildNumber()) {
         showOnly(noUpdateView_.get());
         return;
     }
 
     showOnly(haveUpdateView_.get());
     if (versionLabel_)
-        versionLabel_->setStringValue(ns::stringWithFormat(
-            "New features of Version %@ :", versionTextOf(description->objectForKey("Version"))));
+        versionLabel_->setStringValue(
+            ns::stringWithFormat("New features of Version %@ :", description.versionText()));
 
-    const auto lines = featureLinesOf(*description);
+    const auto& lines = description.featureLines();
     const Ref<NSFont> measureFont = NSFont::systemFontOfSize(10);
     float documentHeight = 0;
     for (const auto& line : lines)
         documentHeight += std::max(
-            30.0f, static_cast<float>(heightForStringDrawing(line.second, measureFont, 200)));
+            30.0f, static_cast<float>(heightForStringDrawing(line.text, measureFont, 200)));
     documentHeight = std::max(documentHeight, 260.0f);
 
     if (!showVersionScrollView_) return;

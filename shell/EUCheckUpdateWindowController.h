@@ -5,11 +5,8 @@
 // with its feature lines and a button that opens the download page. The check runs once, when the
 // window is first loaded.
 
-#include <cstddef>
-#include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "controls/buttons/TextImageButton.h"
 #include "platform/appkit/CAAnimation.h"
@@ -20,8 +17,8 @@
 #include "platform/appkit/NSView.h"
 #include "platform/appkit/NSWindow.h"
 #include "platform/appkit/NSWindowController.h"
-#include "platform/foundation/PlistValue.h"
 #include "platform/graphics/NSFont.h"
+#include "shell/UpdateDescription.h"
 
 class EUCheckUpdateWindowController : public NSWindowController,
                                       public NSWindowDelegate,
@@ -43,27 +40,12 @@ class EUCheckUpdateWindowController : public NSWindowController,
     /// description; the result goes to the main queue.
     void getVersionChange();
     /// Shows the pane for `description` and lays out its feature lines: the unable-to-check
-    /// pane when it is nil (the fetch or the parse failed) or has no usable build number.
+    /// pane when it is not usable (the fetch or the parse failed, or it has no build number).
     /// Main thread.
-    void whatIsNewVersionDiff(const std::optional<PlistValue>& description);
+    void whatIsNewVersionDiff(const UpdateDescription& description);
     /// The height `text` needs in `font` wrapped at `width`.
     static double heightForStringDrawing(const std::string& text, const Ref<NSFont>& font,
                                          double width);
-
-    /// Fetches the update description from the link "IniURL" (blocking the caller): nil when
-    /// there is no link, the fetch fails, the body is larger than kMaxDescriptionBytes or is
-    /// not a property-list dictionary.
-    static std::optional<PlistValue> fetchUpdateDescription();
-    /// The most an update description may weigh.
-    static constexpr std::size_t kMaxDescriptionBytes = 256 * 1024;
-    /// This copy's build number: "VersionCheck" of the settings file, 0 when missing.
-    static long long localBuildNumber();
-    /// The build number of a description's "VersionCheck": a number or a string of decimal
-    /// digits; nil for anything else (the description then counts as a failed fetch).
-    static std::optional<long long> buildNumberOf(const PlistValue* value);
-    /// The feature lines of a description: the string values under keys "1", "2", ... in
-    /// number order; other keys and values that are not strings are left out.
-    static std::vector<std::pair<int, std::string>> featureLinesOf(const PlistValue& description);
 
     /// The window's own close button: ends the dialog.
     void closeWindow(NSObject* sender);

@@ -22,6 +22,7 @@
 #include "shell/EUCheckUpdateWindowController.h"
 #include "shell/OtherAppViewController.h"
 #include "shell/TCPreferenceWindowController.h"
+#include "shell/UpdateDescription.h"
 #include "windows/TCImageWindow.h"
 
 const char* const ZRAppDelegate::kSupportPage = "http://www.uninstaller.example/support/";
@@ -268,13 +269,9 @@ void ZRAppDelegate::checkUpdata() {
     formatter.setDateFormat("yyyy-MM-dd HH:mm:ss");
     TCPublicUtilities::writeUpDataTimeStr(formatter.stringFromDate(NSDate::date()));
 
-    const std::optional<PlistValue> description =
-        EUCheckUpdateWindowController::fetchUpdateDescription();
-    const std::optional<long long> remote = description
-                                                ? EUCheckUpdateWindowController::buildNumberOf(
-                                                      description->objectForKey("VersionCheck"))
-                                                : std::nullopt;
-    if (EUCheckUpdateWindowController::localBuildNumber() >= remote.value_or(0)) return;
+    // A failed fetch, or a description without a build number, counts as build 0.
+    const UpdateDescription description = UpdateDescription::fetch();
+    if (UpdateDescription::localBuildNumber() >= description.buildNumber().value_or(0)) return;
     if (!TCPublicUtilities::isCanBeUseNetWork()) return;
     runUpdateDialog(true);
 }
