@@ -6,9 +6,7 @@
 #include <array>
 
 #include "appsManager/AMAppsViewControllerDelegate.h"
-#include "appsManager/AMPublicUtilities.h"
 #include "appsManager/RelatedAppFilesScanner.h"
-#include "appsManager/RowIconLoader.h"
 #include "controls/lists/CustomTableView.h"
 #include "controls/rowcells/ImageTextCell.h"
 #include "controls/rowcells/RemoveButtonCell.h"
@@ -22,6 +20,8 @@
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSIndexSet.h"
 #include "platform/graphics/NSImage.h"
+#include "removal/AMPublicUtilities.h"
+#include "removal/RowIconLoader.h"
 
 namespace {
 

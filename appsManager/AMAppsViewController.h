@@ -20,12 +20,12 @@
 
 #include "appsManager/AMAppItem.h"
 #include "appsManager/AMScanDelivery.h"
-#include "appsManager/BundleFolderWalk.h"
 #include "controls/rowcells/RemoveButtonCellDelegate.h"
 #include "platform/appkit/NSTableViewDataSource.h"
 #include "platform/appkit/NSTableViewDelegate.h"
 #include "platform/appkit/NSViewController.h"
 #include "platform/foundation/NSString.h"
+#include "removal/BundleFolderWalk.h"
 
 class AMAppsViewControllerDelegate;
 class CustomTableView;

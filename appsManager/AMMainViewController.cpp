@@ -8,7 +8,6 @@
 
 #include "appsManager/AMAppItem.h"
 #include "appsManager/AMAppsViewController.h"
-#include "appsManager/AMPublicUtilities.h"
 #include "appsManager/AMRelatedFilesGroup.h"
 #include "appsManager/AMRelatedFilesWindowController.h"
 #include "appsManager/RelatedAppFilesScanner.h"
@@ -26,6 +25,7 @@
 #include "platform/graphics/NSAttributedString.h"
 #include "platform/graphics/NSColor.h"
 #include "platform/graphics/NSFont.h"
+#include "removal/AMPublicUtilities.h"
 #include "services/Palette.h"
 #include "services/TCPublicUtilities.h"
 

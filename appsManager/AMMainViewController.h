@@ -16,11 +16,11 @@
 
 #include "appsManager/AMAppsViewControllerDelegate.h"
 #include "appsManager/RelatedFilesCleanDelegate.h"
-#include "appsManager/SortPopUp.h"
-#include "appsManager/SortViewControllerDelegate.h"
 #include "controls/searchbox/NewSearchTextFiledDelegate.h"
 #include "platform/appkit/NSViewController.h"
 #include "platform/foundation/NSString.h"
+#include "removal/SortPopUp.h"
+#include "removal/SortViewControllerDelegate.h"
 
 class AMAppsViewController;
 class AMRelatedFilesWindowController;

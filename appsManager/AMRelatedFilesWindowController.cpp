@@ -3,9 +3,7 @@
 #include <algorithm>
 
 #include "appsManager/AMDisclosureArrowCell.h"
-#include "appsManager/AMPublicUtilities.h"
 #include "appsManager/AsMDeleteExecutor.h"
-#include "appsManager/RemovalTreeCells.h"
 #include "appsManager/UninstallProgressWindowController.h"
 #include "controls/buttons/TextImageButton.h"
 #include "controls/lists/MyNewOutlineView.h"
@@ -13,6 +11,8 @@
 #include "platform/appkit/NSApplication.h"
 #include "platform/appkit/NSTableColumn.h"
 #include "platform/appkit/NSWindow.h"
+#include "removal/AMPublicUtilities.h"
+#include "removal/RemovalTreeCells.h"
 #include "services/Palette.h"
 
 namespace {

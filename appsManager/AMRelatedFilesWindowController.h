@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "appsManager/AMAppItem.h"
-#include "appsManager/AMFreedSpace.h"
 #include "appsManager/AMRelatedFilesGroup.h"
 #include "appsManager/AsMDeleteExecutorDelegate.h"
 #include "appsManager/RelatedFilesCleanDelegate.h"
-#include "appsManager/RemovalTreeWindowController.h"
 #include "appsManager/UninstallProgressDelegate.h"
+#include "removal/AMFreedSpace.h"
+#include "removal/RemovalTreeWindowController.h"
 
 class AsMDeleteExecutor;
 class UninstallProgressWindowController;

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "appsManager/AMAppItem.h"
-#include "appsManager/AMScanFolder.h"
+#include "removal/AMScanFolder.h"
 
 class AMScanDelivery : public std::enable_shared_from_this<AMScanDelivery> {
   public:

@@ -6,8 +6,8 @@
 #include "appsManager/AMMainViewController.h"
 #include "appsManager/AMRelatedFilesGroup.h"
 #include "appsManager/AMRelatedFilesWindowController.h"
-#include "appsManager/ProgressAndSortClasses.h"
 #include "appsManager/RelatedAppFilesScanner.h"
+#include "appsManager/UninstallProgressWindowController.h"
 #include "services/Palette.h"
 
 void registerAppsManagerClasses() {
@@ -17,6 +17,6 @@ void registerAppsManagerClasses() {
     AMRelatedFilesGroup::registerClass();
     AMDisclosureArrowCell::registerClass();
     AMRelatedFilesWindowController::registerClass();
-    registerProgressAndSortClasses();
+    UninstallProgressWindowController::registerClass();
     Palette::registerInterfaceColors();
 }

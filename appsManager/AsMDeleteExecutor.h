@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "appsManager/AMAppItem.h"
-#include "appsManager/AMDeleteEngine.h"
 #include "appsManager/AsMDeleteExecutorDelegate.h"
 #include "platform/foundation/NSObject.h"
+#include "removal/AMDeleteEngine.h"
 
 class AsMDeleteExecutor : public NSObject {
   public:

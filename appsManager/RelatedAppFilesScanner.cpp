@@ -1,13 +1,13 @@
 #include "appsManager/RelatedAppFilesScanner.h"
 
-#include "appsManager/AMPublicUtilities.h"
-#include "appsManager/AMScanBound.h"
-#include "appsManager/NSStringFSRef.h"
 #include "platform/appkit/NSWorkspace.h"
 #include "platform/filesystem/NSFileManager.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSPathUtilities.h"
+#include "removal/AMPublicUtilities.h"
+#include "removal/AMScanBound.h"
+#include "removal/NSStringFSRef.h"
 
 namespace {
 

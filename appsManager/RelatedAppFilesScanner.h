@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "appsManager/AMAppItem.h"
-#include "appsManager/AMScanFolder.h"
 #include "platform/foundation/NSObject.h"
 #include "platform/foundation/NSString.h"
+#include "removal/AMScanFolder.h"
 
 /// A group of related files: element 0 is the bundle itself, then the entries found, each
 /// path once, in discovery order.

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "appsManager/ProgressEndWindowController.h"
+#include "removal/ProgressEndWindowController.h"
 
 class UninstallProgressWindowController : public ProgressEndWindowController {
   public:

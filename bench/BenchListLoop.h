@@ -14,6 +14,7 @@
 #include "platform/appkit/PlatformClasses.h"
 #include "platform/appkit/ScrollClasses.h"
 #include "platform/foundation/NSDate.h"
+#include "removal/ProgressAndSortClasses.h"
 
 namespace bench {
 
@@ -25,6 +26,7 @@ inline void registerListClasses() {
     registerAppKitScrollClasses();
     registerRowCellClasses();
     registerListViewClasses();
+    registerProgressAndSortClasses();
     registerAppsManagerClasses();
 }
 

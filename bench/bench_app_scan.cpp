@@ -55,7 +55,6 @@
 #include <vector>
 
 #include "appsManager/AMAppsViewController.h"
-#include "appsManager/AMPublicUtilities.h"
 #include "appsManager/AppsManagerClasses.h"
 #include "bench/BenchListLoop.h"
 #include "bench/BenchTiming.h"
@@ -76,6 +75,7 @@
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/NSRunLoop.h"
 #include "platform/graphics/NSColor.h"
+#include "removal/AMPublicUtilities.h"
 
 namespace {
 

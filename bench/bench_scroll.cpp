@@ -65,7 +65,6 @@
 #include <vector>
 
 #include "appsManager/AMAppsViewController.h"
-#include "appsManager/AMPublicUtilities.h"
 #include "appsManager/AppsManagerClasses.h"
 #include "bench/BenchListLoop.h"
 #include "bench/BenchVolume.h"
@@ -90,6 +89,7 @@
 #include "platform/graphics/NSColor.h"
 #include "platform/graphics/NSGraphics.h"
 #include "platform/graphics/NSImage.h"
+#include "removal/AMPublicUtilities.h"
 
 namespace {
 

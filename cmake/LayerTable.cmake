@@ -44,18 +44,28 @@ set(LAYER_USES_platform/testing
 set(LAYER_LIBS_platform/testing)
 
 # The application, from the bottom: services/ (what every screen shares), controls/, windows/,
-# appsManager/, languages/ (the language remover builds on the uninstaller, never the other way)
-# and shell/ on top. Each may use the folders beneath it and the whole platform but its test
-# helpers; only shell/ (where main chooses the window system) may use the backends.
+# removal/ (the removal road both screens share: scans of bundle folders, the review, progress
+# and end dialogs, the delete engine, sizes and sorting), then the two screens side by side,
+# appsManager/ and languages/, neither of which may use the other, and shell/ on top of them all.
+# Each may use the folders beneath it and the whole platform but its test helpers; only shell/
+# (where main chooses the window system) may use the backends.
 set(APP_PLATFORM_USES
     platform/foundation platform/filesystem platform/dispatch platform/coreservices
     platform/security platform/graphics platform/appkit)
-set(APP_LAYER_FOLDERS services controls windows appsManager languages shell)
+set(APP_STACKED_FOLDERS services controls windows removal)
+set(APP_SCREEN_FOLDERS appsManager languages)
+set(APP_LAYER_FOLDERS ${APP_STACKED_FOLDERS} ${APP_SCREEN_FOLDERS} shell)
 set(beneath "")
-foreach(folder ${APP_LAYER_FOLDERS})
-    list(APPEND LAYER_FOLDERS ${folder})
+foreach(folder ${APP_STACKED_FOLDERS})
     set(LAYER_USES_${folder} ${beneath} ${APP_PLATFORM_USES})
-    set(LAYER_LIBS_${folder})
     list(APPEND beneath ${folder})
 endforeach()
-list(APPEND LAYER_USES_shell platform/backend)
+foreach(folder ${APP_SCREEN_FOLDERS})
+    set(LAYER_USES_${folder} ${beneath} ${APP_PLATFORM_USES})
+endforeach()
+set(LAYER_USES_shell ${APP_STACKED_FOLDERS} ${APP_SCREEN_FOLDERS} ${APP_PLATFORM_USES}
+    platform/backend)
+foreach(folder ${APP_LAYER_FOLDERS})
+    list(APPEND LAYER_FOLDERS ${folder})
+    set(LAYER_LIBS_${folder})
+endforeach()

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "appsManager/AMDeleteEngine.h"
 #include "languages/DeleteExecutorDelegate.h"
 #include "languages/ZRTreeNode.h"
 #include "platform/foundation/NSObject.h"
+#include "removal/AMDeleteEngine.h"
 
 class AMDeleteExecutor : public NSObject {
   public:

@@ -6,9 +6,6 @@
 #include <optional>
 #include <utility>
 
-#include "appsManager/AMPublicUtilities.h"
-#include "appsManager/BundleFolderWalk.h"
-#include "appsManager/NSStringFSRef.h"
 #include "platform/appkit/NSWorkspace.h"
 #include "platform/filesystem/FileEntryRecord.h"
 #include "platform/foundation/NSBundle.h"
@@ -16,6 +13,9 @@
 #include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSPathUtilities.h"
 #include "platform/graphics/NSImage.h"
+#include "removal/AMPublicUtilities.h"
+#include "removal/BundleFolderWalk.h"
+#include "removal/NSStringFSRef.h"
 
 namespace {
 

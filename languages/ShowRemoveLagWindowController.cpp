@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "appsManager/RemovalTreeCells.h"
 #include "controls/buttons/TextImageButton.h"
 #include "controls/lists/MyNewOutlineView.h"
 #include "controls/rowcells/NewButton.h"
 #include "languages/AMDeleteExecutor.h"
 #include "platform/appkit/NSTableColumn.h"
+#include "removal/RemovalTreeCells.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "languages/DeleteExecutorDelegate.h"
-#include "appsManager/RemovalTreeWindowController.h"
 #include "languages/RemovalSelectionEntry.h"
 #include "languages/ShowRemoveLagCleanDelegate.h"
+#include "removal/RemovalTreeWindowController.h"
 
 class AMDeleteExecutor;
 

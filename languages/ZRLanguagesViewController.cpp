@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <utility>
 
-#include "appsManager/AMPublicUtilities.h"
-#include "appsManager/RemovalTreeCells.h"
 #include "controls/RFOverlayScrollView/RFOverlayScrollView.h"
 #include "controls/buttons/TCImageButton.h"
 #include "controls/lists/CustemOutlineView.h"
@@ -25,6 +23,8 @@
 #include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSPathUtilities.h"
 #include "platform/graphics/NSImage.h"
+#include "removal/AMPublicUtilities.h"
+#include "removal/RemovalTreeCells.h"
 
 namespace {
 

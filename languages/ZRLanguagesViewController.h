@@ -8,10 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "appsManager/AMFreedSpace.h"
-#include "appsManager/RowIconLoader.h"
-#include "appsManager/SortPopUp.h"
-#include "appsManager/SortViewControllerDelegate.h"
 #include "controls/rowcells/NewButtonDelegate.h"
 #include "controls/rowcells/RemoveButtonCellDelegate.h"
 #include "languages/LanguageScanner.h"
@@ -22,6 +18,10 @@
 #include "platform/appkit/NSOutlineViewDataSource.h"
 #include "platform/appkit/NSOutlineViewDelegate.h"
 #include "platform/appkit/NSViewController.h"
+#include "removal/AMFreedSpace.h"
+#include "removal/RowIconLoader.h"
+#include "removal/SortPopUp.h"
+#include "removal/SortViewControllerDelegate.h"
 
 class CustemOutlineView;
 class NSImageView;

@@ -6,6 +6,7 @@
 #include "languages/LanguagesClasses.h"
 #include "platform/appkit/PlatformClasses.h"
 #include "platform/foundation/NSObject.h"
+#include "removal/ProgressAndSortClasses.h"
 #include "services/Palette.h"
 #include "shell/AboutVersionBgView.h"
 #include "shell/EUCheckUpdateWindowController.h"
@@ -27,6 +28,7 @@ void registerApplicationClasses() {
     EUCheckUpdateWindowController::registerClass();
     AboutVersionBgView::registerClass();
     ToolBoxBgView::registerClass();
+    registerProgressAndSortClasses();
     registerAppsManagerClasses();
     registerLanguagesClasses();
     registerSidebarClasses();

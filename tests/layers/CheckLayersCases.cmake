@@ -1,5 +1,6 @@
 # Catches an include check that lets a header of the repository through when it is written in
-# angle brackets, or that refuses the system's and the libraries' headers there. Each case is a
+# angle brackets, or that refuses the system's and the libraries' headers there, and one that lets
+# either screen include the other or the shared removal folder include a screen. Each case is a
 # repository of one source file, made in a temporary folder and checked on its own.
 #   cmake -DCHECK_SCRIPT=<cmake/CheckLayers.cmake> -P CheckLayersCases.cmake
 cmake_minimum_required(VERSION 3.20)
@@ -15,9 +16,16 @@ set(cases
     "refused|controls/sub/Up.h|  #  include  <platform/backend/Backend.h>"
     "refused|services/Up.cpp|#include <tests/support/Fixture.h>"
     "refused|services/Up.cpp|#include <SDL.h>"
+    "refused|appsManager/Side.cpp|#include \"languages/ZRTreeNode.h\""
+    "refused|languages/Side.cpp|#include \"appsManager/AMAppItem.h\""
+    "refused|removal/Up.cpp|#include \"appsManager/AMAppItem.h\""
     "allowed|platform/filesystem/Down.cpp|#include <platform/foundation/NSString.h>"
     "allowed|platform/coreservices/Down.cpp|#include <platform/filesystem/DirectoryWalker.h>"
     "allowed|shell/Down.cpp|#include <platform/backend/Backend.h>"
+    "allowed|appsManager/Down.cpp|#include \"removal/AMDeleteEngine.h\""
+    "allowed|languages/Down.cpp|#include \"removal/AMDeleteEngine.h\""
+    "allowed|shell/Down.cpp|#include \"appsManager/AMAppItem.h\""
+    "allowed|shell/Down.cpp|#include \"languages/ZRTreeNode.h\""
     "allowed|services/Down.cpp|#include <sys/stat.h>"
     "allowed|services/Down.cpp|#include <vector>"
     "allowed|platform/backend/Down.cpp|#include <SDL.h>")

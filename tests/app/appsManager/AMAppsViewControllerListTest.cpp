@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "CatalogueFixture.h"
-#include "appsManager/AMPublicUtilities.h"
 #include "platform/appkit/NSButton.h"
 #include "platform/appkit/NSClipView.h"
 #include "platform/appkit/NSTableHeaderView.h"
 #include "platform/graphics/NSImage.h"
+#include "removal/AMPublicUtilities.h"
 
 namespace {
 

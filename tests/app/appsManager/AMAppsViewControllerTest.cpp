@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "CatalogueFixture.h"
-#include "appsManager/AMPublicUtilities.h"
 #include "controls/rowcells/ImageTextCell.h"
 #include "controls/rowcells/RSVerticallyCenteredTextFieldCell.h"
 #include "platform/appkit/NSButton.h"
 #include "platform/appkit/NSButtonCell.h"
 #include "platform/appkit/NSTableHeaderView.h"
 #include "platform/testing/LogCapture.h"
+#include "removal/AMPublicUtilities.h"
 
 namespace {
 

@@ -17,15 +17,15 @@
 #include <vector>
 
 #include "app/appsManager/RelatedFilesDialogFixture.h"
-#include "appsManager/AMPublicUtilities.h"
 #include "appsManager/AsMDeleteExecutor.h"
-#include "appsManager/EUProgressView.h"
-#include "appsManager/NSProgressBar.h"
 #include "appsManager/RelatedAppFilesScanner.h"
 #include "appsManager/UninstallProgressWindowController.h"
 #include "platform/appkit/NSButton.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/security/Authorization.h"
+#include "removal/AMPublicUtilities.h"
+#include "removal/EUProgressView.h"
+#include "removal/NSProgressBar.h"
 #include "support/ImmutableFile.h"
 
 using namespace reviewtest;

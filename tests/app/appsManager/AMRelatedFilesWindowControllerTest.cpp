@@ -13,7 +13,6 @@
 
 #include "app/appsManager/RelatedFilesDialogFixture.h"
 #include "appsManager/AMDisclosureArrowCell.h"
-#include "appsManager/AMPublicUtilities.h"
 #include "platform/appkit/NSButton.h"
 #include "platform/appkit/NSTableHeaderView.h"
 #include "platform/appkit/ToolTipManager.h"
@@ -24,6 +23,7 @@
 #include "platform/graphics/NSFont.h"
 #include "platform/graphics/NSParagraphStyle.h"
 #include "platform/testing/ManualClock.h"
+#include "removal/AMPublicUtilities.h"
 
 using namespace reviewtest;
 

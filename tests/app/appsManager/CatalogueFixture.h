@@ -35,6 +35,7 @@
 #include "platform/graphics/NSGraphicsContext.h"
 #include "platform/testing/RunLoopPump.h"
 #include "platform/testing/WindowTesting.h"
+#include "removal/ProgressAndSortClasses.h"
 #include "support/FileFixtures.h"
 #include "support/ScopedResources.h"
 
@@ -134,6 +135,7 @@ class CatalogueTest : public ::testing::Test {
         registerAppKitScrollClasses();
         registerRowCellClasses();
         registerListViewClasses();
+        registerProgressAndSortClasses();
         registerAppsManagerClasses();
         RemoveButtonCell::resetClickLatchForTesting();
         NSApplication::resetSharedApplicationForTesting();

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "appsManager/AMPublicUtilities.h"
-#include "appsManager/AMScanFolder.h"
 #include "platform/filesystem/NSFileManager.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/testing/LogCapture.h"
+#include "removal/AMPublicUtilities.h"
+#include "removal/AMScanFolder.h"
 #include "support/FileFixtures.h"
 #include "support/ScopedResources.h"
 

@@ -15,10 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/appsManager/EndMessageChecks.h"
-#include "app/appsManager/ProgressEndDialogFixture.h"
-#include "appsManager/EUProgressView.h"
-#include "appsManager/ProgressAndSortClasses.h"
+#include "app/removal/EndMessageChecks.h"
+#include "app/removal/ProgressEndDialogFixture.h"
 #include "appsManager/UninstallProgressDelegate.h"
 #include "controls/ControlsClasses.h"
 #include "platform/appkit/NSApplication.h"
@@ -33,6 +31,8 @@
 #include "platform/graphics/NSParagraphStyle.h"
 #include "platform/testing/RunLoopPump.h"
 #include "platform/testing/WindowTesting.h"
+#include "removal/EUProgressView.h"
+#include "removal/ProgressAndSortClasses.h"
 #include "services/SettingsFile.h"
 #include "support/FileFixtures.h"
 #include "support/RealResources.h"

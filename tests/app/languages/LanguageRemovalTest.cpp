@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "app/languages/LanguagesScreenFixture.h"
-#include "appsManager/AMPublicUtilities.h"
-#include "appsManager/EUProgressView.h"
 #include "controls/buttons/TextImageButton.h"
 #include "languages/RemoveLagEndWindowController.h"
 #include "languages/ShowRemoveLagWindowController.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/security/Authorization.h"
+#include "removal/AMPublicUtilities.h"
+#include "removal/EUProgressView.h"
 #include "support/ImmutableFile.h"
 
 using namespace languagestest;

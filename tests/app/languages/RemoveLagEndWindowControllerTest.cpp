@@ -14,11 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/appsManager/EndMessageChecks.h"
-#include "app/appsManager/ProgressEndDialogFixture.h"
-#include "appsManager/AMPublicUtilities.h"
-#include "appsManager/EUProgressView.h"
-#include "appsManager/ProgressAndSortClasses.h"
+#include "app/removal/EndMessageChecks.h"
+#include "app/removal/ProgressEndDialogFixture.h"
 #include "controls/ControlsClasses.h"
 #include "languages/RemoveLagEndDelegate.h"
 #include "platform/appkit/NSApplication.h"
@@ -32,6 +29,9 @@
 #include "platform/graphics/NSParagraphStyle.h"
 #include "platform/testing/RunLoopPump.h"
 #include "platform/testing/WindowTesting.h"
+#include "removal/AMPublicUtilities.h"
+#include "removal/EUProgressView.h"
+#include "removal/ProgressAndSortClasses.h"
 #include "services/SettingsFile.h"
 #include "support/FileFixtures.h"
 #include "support/RealResources.h"
