@@ -25,6 +25,7 @@
 #include "platform/graphics/NSImage.h"
 #include "removal/AMPublicUtilities.h"
 #include "removal/RemovalTreeCells.h"
+#include "removal/SortOrder.h"
 
 namespace {
 
@@ -384,23 +385,10 @@ void ZRLanguagesViewController::sortActionBy(std::int32_t type, std::int32_t upD
 }
 
 void ZRLanguagesViewController::sortByType(int type, int upDown) {
-    auto compare = [type](const ZRTreeNode& a, const ZRTreeNode& b) {
-        if (type == 2) {
-            const std::uint64_t x = AMPublicUtilities::volSpaceFromString(a.size());
-            const std::uint64_t y = AMPublicUtilities::volSpaceFromString(b.size());
-            return x < y ? -1 : (x > y ? 1 : 0);
-        }
-        const int c = a.title().compare(b.title());
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    };
-    const bool ascending = upDown == 1;
-    ZRNodeList& shown = shownList();
-    ZRNodeList sorted = shown;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [&](const Ref<ZRTreeNode>& a, const Ref<ZRTreeNode>& b) {
-                         return ascending ? compare(*a, *b) < 0 : compare(*b, *a) < 0;
-                     });
-    shown = std::move(sorted);
+    SortOrder(type, upDown)
+        .sort(
+            shownList(), [](const Ref<ZRTreeNode>& n) -> const std::string& { return n->title(); },
+            [](const Ref<ZRTreeNode>& n) -> const std::string& { return n->size(); });
     if (outlineView_) outlineView_->reloadData();
 }
 
