@@ -1,11 +1,7 @@
 #include "appsManager/AMAppsViewController.h"
 
-#include <sys/stat.h>
-
-#include <algorithm>
-#include <array>
-
 #include "appsManager/AMAppsViewControllerDelegate.h"
+#include "appsManager/AMCatalogueKind.h"
 #include "appsManager/RelatedAppFilesScanner.h"
 #include "controls/lists/CustomTableView.h"
 #include "controls/rowcells/ImageTextCell.h"
@@ -15,7 +11,6 @@
 #include "platform/appkit/NSTableColumn.h"
 #include "platform/appkit/NSTableHeaderView.h"
 #include "platform/dispatch/Dispatch.h"
-#include "platform/filesystem/NSFileManager.h"
 #include "platform/foundation/ClassRegistry.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSIndexSet.h"
@@ -53,9 +48,7 @@ Ref<AMAppsViewController> AMAppsViewController::make() {
     return controller;
 }
 
-AMAppsViewController::AMAppsViewController() {
-    allApplications_.reserve(100);
-}
+AMAppsViewController::AMAppsViewController() = default;
 
 AMAppsViewController::~AMAppsViewController() {
     // The table may outlive the list inside a view tree: it asks nothing of it any more.
@@ -89,15 +82,12 @@ void AMAppsViewController::awakeFromNib() {
         }
         getLanguagsTableHeaderView();
     }
-    uninsatllAppArr_.clear();
-    showAllValues_.clear();
+    model_.clearTickedAndShown();
     getApplications();
 }
 
 void AMAppsViewController::getApplications() {
-    uninsatllAppArr_.clear();
-    showAllValues_.clear();
-    allApplications_.clear();
+    model_.clear();
     reloadTable();
     changeSelectAllButtonState();
     // The header count is right from the start, even for a list without search folders.
@@ -143,34 +133,10 @@ void AMAppsViewController::applicationsInPath(const std::string& folder) {
     delivery->finish();
 }
 
-bool AMAppsViewController::hasItemExtension(int type, const std::string& name) {
-    static const std::array<const char*, 8> kPluginExtensions = {
-        "app",        "plugin",      "webplugin",  "component",
-        "mdimporter", "qlgenerator", "dictionary", "safariextz"};
-    const std::string extension = ns::pathExtension(name);
-    switch (type) {
-        case 0:
-            return extension == "app";
-        case 1:
-            return std::find(kPluginExtensions.begin(), kPluginExtensions.end(), extension) !=
-                   kPluginExtensions.end();
-        case 2:
-            return extension == "prefPane";
-        case 3:
-            return extension == "wdgt";
-        default:
-            return false;
-    }
-}
-
 BundleFolderWalk AMAppsViewController::scanWalk(int type,
                                                 const std::shared_ptr<AMScanDelivery>& delivery) {
-    // Applications must be bundle folders; the items of the other kinds may be files too.
-    BundleFolderWalk::Rules rules;
-    rules.isItem = [type](const std::string& name) { return hasItemExtension(type, name); };
-    rules.itemsAreFolders = type == 0;
     return BundleFolderWalk(
-        std::move(rules),
+        AMCatalogueKind::walkRules(type),
         [delivery](const std::shared_ptr<const AMScanFolder>& folder, const std::string& name,
                    const std::string&) { delivery->add(folder, name); },
         [delivery] { delivery->poll(); });
@@ -194,15 +160,7 @@ AMScanDelivery::Deliver AMAppsViewController::flushFoundItems(unsigned generatio
 void AMAppsViewController::appendFoundItems(const std::vector<Ref<AMAppItem>>& rows,
                                             unsigned generation) {
     if (scanGeneration_.load() != generation) return;  // a newer scan replaced these
-    bool added = false;
-    for (const Ref<AMAppItem>& item : rows) {
-        if (item->isSystemApp()) continue;
-        if (item->bundleID() && ns::hasPrefix(*item->bundleID(), "com.apple.")) continue;
-        allApplications_.push_back(item);
-        showAllValues_.push_back(item);
-        added = true;
-    }
-    if (added) reloadTable();
+    if (model_.append(rows)) reloadTable();
     // The header count follows every batch.
     updateTableName();
     changeSelectAllButtonState();
@@ -221,41 +179,22 @@ void AMAppsViewController::setTableName() {
 void AMAppsViewController::updateTableName() {
     if (!tableView_) return;
     if (NSTableColumn* column = tableView_->tableColumnWithIdentifier("appname"))
-        column->setTitle(ns::stringWithFormat("%@(Total:%d)", headerWordForType(appsType_),
-                                              static_cast<int>(showAllValues_.size())));
+        column->setTitle(ns::stringWithFormat("%@(Total:%d)",
+                                              AMCatalogueKind::headerWord(appsType_),
+                                              static_cast<int>(model_.shown().size())));
     tableView_->_setupHeaderCell();
-}
-
-std::string AMAppsViewController::headerWordForType(int type) {
-    switch (type) {
-        case 0:
-            return "   Applications";
-        case 1:
-        case 2:
-        case 3:
-            return "   Items";
-        default:
-            return "";
-    }
 }
 
 // --- Ticks ----------------------------------------------------------------------------------
 
-bool AMAppsViewController::isTicked(const AMAppItem* item) const {
-    return std::any_of(uninsatllAppArr_.begin(), uninsatllAppArr_.end(),
-                       [item](const Ref<AMAppItem>& ticked) { return ticked.get() == item; });
-}
-
 void AMAppsViewController::changeSelectAllButtonState() {
-    const int ticked = static_cast<int>(uninsatllAppArr_.size());
-    const int shown = static_cast<int>(showAllValues_.size());
-    float total = 0.0f;
+    const int ticked = static_cast<int>(model_.ticked().size());
+    const int shown = static_cast<int>(model_.shown().size());
+    const float total = model_.tickedSpace();
     std::string label = " ";
     const char* image = "unsel";
     if (ticked > 0) {
         image = ticked < shown ? "halfsel" : "sel";
-        for (const Ref<AMAppItem>& item : uninsatllAppArr_)
-            total += static_cast<float>(AMPublicUtilities::volSpaceFromString(item->size()));
         label = ns::stringWithFormat(
             "Selected:  %d/%d  (%@)", ticked, shown,
             AMPublicUtilities::convertVolSpace(static_cast<std::uint64_t>(total)));
@@ -266,32 +205,14 @@ void AMAppsViewController::changeSelectAllButtonState() {
 }
 
 void AMAppsViewController::selectAllButtonAction(NSObject*) {
-    if (uninsatllAppArr_.size() == showAllValues_.size()) {
-        uninsatllAppArr_.clear();
-        for (const Ref<AMAppItem>& item : showAllValues_)
-            item->setBIsSelected(false);
-    } else {
-        uninsatllAppArr_ = showAllValues_;
-        for (const Ref<AMAppItem>& item : showAllValues_)
-            item->setBIsSelected(true);
-    }
+    model_.toggleAll();
     reloadTable();
     changeSelectAllButtonState();
 }
 
 void AMAppsViewController::selectUninstallApp() {
     if (isScan() || !tableView_) return;
-    const long row = tableView_->selectedRow();
-    if (row < 0 || row >= static_cast<long>(showAllValues_.size())) return;
-    Ref<AMAppItem> item = showAllValues_[static_cast<std::size_t>(row)];
-    auto found = std::find(uninsatllAppArr_.begin(), uninsatllAppArr_.end(), item);
-    if (found != uninsatllAppArr_.end()) {
-        uninsatllAppArr_.erase(found);
-        item->setBIsSelected(false);
-    } else {
-        uninsatllAppArr_.push_back(item);
-        item->setBIsSelected(true);
-    }
+    if (!model_.toggleAt(tableView_->selectedRow())) return;
     reloadTable();
     changeSelectAllButtonState();
 }
@@ -308,58 +229,22 @@ void AMAppsViewController::uninstallAppButtonAction() {
 // --- Sorting and search ---------------------------------------------------------------------
 
 void AMAppsViewController::sortByType(int type, int upDown) {
-    sortType_ = type;
-    sortUpDown_ = upDown;
-    // -1, 0, 1 as the platform's ordered ascending, same and descending.
-    auto compare = [type](const AMAppItem& a, const AMAppItem& b) {
-        if (type == 2) {
-            const std::uint64_t x = AMPublicUtilities::volSpaceFromString(a.size());
-            const std::uint64_t y = AMPublicUtilities::volSpaceFromString(b.size());
-            return x < y ? -1 : (x > y ? 1 : 0);
-        }
-        const int c = a.name().compare(b.name());
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    };
-    const bool ascending = upDown == 1;
-    std::vector<Ref<AMAppItem>> sorted = showAllValues_;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [&](const Ref<AMAppItem>& a, const Ref<AMAppItem>& b) {
-                         return ascending ? compare(*a, *b) < 0 : compare(*b, *a) < 0;
-                     });
-    showAllValues_.assign(sorted.begin(), sorted.end());
+    model_.sort(type, upDown);
     reloadTable();
 }
 
 void AMAppsViewController::searchNameWithKey(const NSStringOpt& key) {
-    if (allApplications_.empty()) return;
-    const std::string text = key && *key != "(null)" ? *key : std::string();
-    showAllValues_.clear();
-    if (text.empty()) {
-        showAllValues_.assign(allApplications_.begin(), allApplications_.end());
-    } else {
-        const std::string needle = ns::lowercaseString(text);
-        for (const Ref<AMAppItem>& item : allApplications_)
-            if (ns::lowercaseString(item->name()).find(needle) != std::string::npos)
-                showAllValues_.push_back(item);
-    }
+    if (!model_.search(key)) return;
     reloadTable();
-    uninsatllAppArr_.clear();
-    for (const Ref<AMAppItem>& item : showAllValues_)
-        if (item->bIsSelected()) uninsatllAppArr_.push_back(item);
     changeSelectAllButtonState();
 }
 
 void AMAppsViewController::removeShownItemAtIndex(long index) {
-    if (index < 0 || index >= static_cast<long>(showAllValues_.size())) return;
-    const Ref<AMAppItem> item = showAllValues_[static_cast<std::size_t>(index)];
-    std::erase(uninsatllAppArr_, item);
-    std::erase(allApplications_, item);
-    showAllValues_.erase(showAllValues_.begin() + index);
+    model_.removeShownAt(index);
 }
 
 void AMAppsViewController::clearTickedAndShownItems() {
-    uninsatllAppArr_.clear();
-    showAllValues_.clear();
+    model_.clearTickedAndShown();
 }
 
 // --- Header ---------------------------------------------------------------------------------
@@ -389,15 +274,13 @@ void AMAppsViewController::reloadTable() {
 }
 
 long AMAppsViewController::numberOfRowsInTableView(NSTableView*) {
-    return static_cast<long>(showAllValues_.size());
+    return static_cast<long>(model_.shown().size());
 }
 
 std::any AMAppsViewController::objectValueForTableColumn(NSTableView*, NSTableColumn* column,
                                                          long row) {
-    if (showAllValues_.empty() || !column || row < 0 ||
-        row >= static_cast<long>(showAllValues_.size()))
-        return {};
-    const Ref<AMAppItem>& item = showAllValues_[static_cast<std::size_t>(row)];
+    const Ref<AMAppItem> item = model_.shownAt(row);
+    if (!item || !column) return {};
     const std::string& identifier = column->identifier();
     if (identifier == "appname") return std::any(item->name());
     if (identifier == "version") {
@@ -435,9 +318,8 @@ void AMAppsViewController::sizeArrived(const Ref<AMAppItem>& item, const std::st
     // sort or a new scan may have moved it since the computation started.
     item->setSize(size);
     if (!tableView_) return;
-    auto found = std::find(showAllValues_.begin(), showAllValues_.end(), item);
-    if (found == showAllValues_.end()) return;
-    const long row = static_cast<long>(found - showAllValues_.begin());
+    const long row = model_.rowOf(item.get());
+    if (row < 0) return;
     tableView_->reloadDataForRowIndexes(NSIndexSet::indexSetWithIndex(row),
                                         NSIndexSet::indexSetWithIndex(kSizeColumn));
 }
@@ -467,19 +349,19 @@ void AMAppsViewController::iconArrived(const NSImage* icon) {
     // Only visible rows can show it; the others pick it up when they are drawn.
     const NSRange rows = tableView_->rowsInRect(tableView_->visibleRect());
     for (std::size_t i = rows.location;
-         i < rows.location + rows.length && i < showAllValues_.size(); ++i)
-        if (showAllValues_[i]->image().get() == icon)
+         i < rows.location + rows.length && i < model_.shown().size(); ++i)
+        if (model_.shown()[i]->image().get() == icon)
             tableView_->setNeedsDisplayInRect(
                 tableView_->frameOfCellAtColumn(column, static_cast<long>(i)));
 }
 
 void AMAppsViewController::willDisplayCell(NSTableView*, NSCell* cell, NSTableColumn* column,
                                            long row) {
-    if (!cell || !column || row < 0 || row >= static_cast<long>(showAllValues_.size())) return;
-    const Ref<AMAppItem>& item = showAllValues_[static_cast<std::size_t>(row)];
+    const Ref<AMAppItem> item = model_.shownAt(row);
+    if (!cell || !column || !item) return;
     const std::string& identifier = column->identifier();
     if (identifier == "CheckBox") {
-        cell->setImage(NSImage::imageNamed(isTicked(item.get()) ? "sel" : "unsel"));
+        cell->setImage(NSImage::imageNamed(model_.isTicked(item.get()) ? "sel" : "unsel"));
     } else if (identifier == "appname") {
         if (auto* nameCell = dynamic_cast<ImageTextCell*>(cell)) {
             // Until its icon is read, the row draws without one.

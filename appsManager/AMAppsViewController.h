@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "appsManager/AMAppItem.h"
+#include "appsManager/AMCatalogueModel.h"
 #include "appsManager/AMScanDelivery.h"
 #include "controls/rowcells/RemoveButtonCellDelegate.h"
 #include "platform/appkit/NSTableViewDataSource.h"
@@ -48,11 +49,11 @@ class AMAppsViewController : public NSViewController,
     /// The row last chosen by the user; -1 when the table has no selection.
     int selectRow() const { return selectRow_; }
     /// The ticked items, a subset of the shown ones.
-    const std::vector<Ref<AMAppItem>>& uninsatllAppArr() const { return uninsatllAppArr_; }
+    const std::vector<Ref<AMAppItem>>& uninsatllAppArr() const { return model_.ticked(); }
     /// Every listed item, in the order the scan found it.
-    const std::vector<Ref<AMAppItem>>& allApplications() const { return allApplications_; }
+    const std::vector<Ref<AMAppItem>>& allApplications() const { return model_.all(); }
     /// The shown items, one per row, after filtering and sorting.
-    const std::vector<Ref<AMAppItem>>& showAllValues() const { return showAllValues_; }
+    const std::vector<Ref<AMAppItem>>& showAllValues() const { return model_.shown(); }
     /// The header check box (made with the view).
     NSButton* selectAllBut() const { return selectAllBut_.get(); }
     /// The table (outlet).
@@ -65,8 +66,8 @@ class AMAppsViewController : public NSViewController,
     int appsType() const { return appsType_; }
     void setAppsType(int type) { appsType_ = type; }
     /// The last sort field (1 name, 2 size) and direction (1 ascending, 2 descending) asked for.
-    int sortType() const { return sortType_; }
-    int sortUpDown() const { return sortUpDown_; }
+    int sortType() const { return model_.sortType(); }
+    int sortUpDown() const { return model_.sortUpDown(); }
     /// The screen controller; not retained, and told only when it adopts
     /// AMAppsViewControllerDelegate.
     WeakRef<NSObject> delegate() const;
@@ -113,11 +114,6 @@ class AMAppsViewController : public NSViewController,
     /// Adds the header check box to the table's header view and answers the header view.
     NSTableHeaderView* getLanguagsTableHeaderView();
 
-    /// The kind's header word ("   Applications", "   Items"; empty outside 0 to 3).
-    static std::string headerWordForType(int type);
-    /// Whether an entry named `name` is an item of kind `type` by its extension alone.
-    static bool hasItemExtension(int type, const std::string& name);
-
     // Table data source and delegate.
     long numberOfRowsInTableView(NSTableView* tableView) override;
     std::any objectValueForTableColumn(NSTableView* tableView, NSTableColumn* column,
@@ -161,19 +157,14 @@ class AMAppsViewController : public NSViewController,
     void iconArrived(const NSImage* icon);
     /// The name column's title from the kind and the shown count, with fresh header cells.
     void updateTableName();
-    bool isTicked(const AMAppItem* item) const;
 
     std::atomic<bool> isScan_{false};
     int selectRow_ = -1;
-    std::vector<Ref<AMAppItem>> uninsatllAppArr_;
-    std::vector<Ref<AMAppItem>> allApplications_;
-    std::vector<Ref<AMAppItem>> showAllValues_;
+    AMCatalogueModel model_;
     Ref<NSButton> selectAllBut_;
     Ref<CustomTableView> tableView_;
     std::vector<std::string> searchPaths_;
     int appsType_ = 0;
-    int sortType_ = 0;
-    int sortUpDown_ = 0;
     mutable std::mutex delegateMutex_;
     WeakRef<NSObject> delegate_;
     // Bumped by every getApplications: items of a scan that a newer one replaced are dropped.
