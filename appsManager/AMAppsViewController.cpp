@@ -109,14 +109,14 @@ void AMAppsViewController::getApplications() {
             releaseOnMainQueue(std::move(strong));
         }
     };
-    auto delivery = AMScanDelivery::make(itemMaker(appsType_ == 0), flushFoundItems(generation),
-                                         std::move(end));
+    auto delivery = AMScanDelivery::make(AMCatalogueKind::itemMaker(appsType_),
+                                         flushFoundItems(generation), std::move(end));
     dispatch_async(
         globalQueue(), [weak, receiver, folders = searchPaths_, type = appsType_, delivery] {
             tell(receiver, [](AMAppsViewControllerDelegate& d) { d.isSearchButtonEdit(false); });
             // One walk over every search folder: a folder reached again, through a link or as
             // another search folder, is not listed twice.
-            BundleFolderWalk walk = scanWalk(type, delivery);
+            BundleFolderWalk walk = AMCatalogueKind::walk(type, delivery);
             for (const std::string& folder : folders) {
                 if (weak.expired()) break;
                 walk.walk(folder);
@@ -127,25 +127,10 @@ void AMAppsViewController::getApplications() {
 }
 
 void AMAppsViewController::applicationsInPath(const std::string& folder) {
-    auto delivery = AMScanDelivery::make(itemMaker(appsType_ == 0),
+    auto delivery = AMScanDelivery::make(AMCatalogueKind::itemMaker(appsType_),
                                          flushFoundItems(scanGeneration_.load()), nullptr);
-    scanWalk(appsType_, delivery).walk(folder);
+    AMCatalogueKind::walk(appsType_, delivery).walk(folder);
     delivery->finish();
-}
-
-BundleFolderWalk AMAppsViewController::scanWalk(int type,
-                                                const std::shared_ptr<AMScanDelivery>& delivery) {
-    return BundleFolderWalk(
-        AMCatalogueKind::walkRules(type),
-        [delivery](const std::shared_ptr<const AMScanFolder>& folder, const std::string& name,
-                   const std::string&) { delivery->add(folder, name); },
-        [delivery] { delivery->poll(); });
-}
-
-AMScanDelivery::Make AMAppsViewController::itemMaker(bool appFlag) {
-    return [appFlag](const AMScanFolder& folder, const std::string& name) {
-        return RelatedAppFilesScanner::constructItemInFolder(folder, name, appFlag);
-    };
 }
 
 AMScanDelivery::Deliver AMAppsViewController::flushFoundItems(unsigned generation) {

@@ -138,14 +138,9 @@ class AMAppsViewController : public NSViewController,
 
   private:
     AMAppsViewControllerDelegate* lockedDelegate(Ref<NSObject>& keep) const;
-    /// The walk of one scan of the list's `type`: each item found goes to `delivery`, which is
-    /// polled after every folder.
-    static BundleFolderWalk scanWalk(int type, const std::shared_ptr<AMScanDelivery>& delivery);
     /// Where a walk of the scan `generation` delivers its batches: appendFoundItems on the
     /// main queue.
     AMScanDelivery::Deliver flushFoundItems(unsigned generation);
-    /// Makes the row of one entry found (constructItem through the open folder).
-    static AMScanDelivery::Make itemMaker(bool appFlag);
     /// On the main queue: appends a batch of the scan `generation` (Apple's bundles left out)
     /// to the full and shown lists, reloads once and brings the header up to date.
     void appendFoundItems(const std::vector<Ref<AMAppItem>>& rows, unsigned generation);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "appsManager/RelatedAppFilesScanner.h"
 #include "platform/foundation/NSString.h"
 
 std::string AMCatalogueKind::headerWord(int type) {
@@ -43,4 +44,18 @@ BundleFolderWalk::Rules AMCatalogueKind::walkRules(int type) {
     rules.isItem = [type](const std::string& name) { return hasItemExtension(type, name); };
     rules.itemsAreFolders = type == 0;
     return rules;
+}
+
+BundleFolderWalk AMCatalogueKind::walk(int type, const std::shared_ptr<AMScanDelivery>& delivery) {
+    return BundleFolderWalk(
+        walkRules(type),
+        [delivery](const std::shared_ptr<const AMScanFolder>& folder, const std::string& name,
+                   const std::string&) { delivery->add(folder, name); },
+        [delivery] { delivery->poll(); });
+}
+
+AMScanDelivery::Make AMCatalogueKind::itemMaker(int type) {
+    return [appFlag = type == 0](const AMScanFolder& folder, const std::string& name) {
+        return RelatedAppFilesScanner::constructItemInFolder(folder, name, appFlag);
+    };
 }
