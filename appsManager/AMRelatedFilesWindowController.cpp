@@ -11,7 +11,6 @@
 #include "platform/appkit/NSApplication.h"
 #include "platform/appkit/NSTableColumn.h"
 #include "platform/appkit/NSWindow.h"
-#include "removal/AMPublicUtilities.h"
 #include "removal/RemovalTreeCells.h"
 #include "services/Palette.h"
 
@@ -78,16 +77,9 @@ void AMRelatedFilesWindowController::doRemove() {
 }
 
 void AMRelatedFilesWindowController::prepareProgress() {
-    deleteCount_.store(0);
-    failCount_.store(0);
-    totalSize_.reset();
-    allSelectCount_.store(static_cast<int>(selectDeletePath_.size()));
     auto dialog = UninstallProgressWindowController::make();
     dialog->setDelegate(self());
-    {
-        std::lock_guard guard(progressLock_);
-        uninstallPWC_ = dialog;
-    }
+    run_.begin(static_cast<int>(selectDeletePath_.size()), dialog);
     if (NSWindow* w = dialog->window()) w->center();
 }
 
@@ -101,34 +93,15 @@ void AMRelatedFilesWindowController::showProgress() {
 }
 
 Ref<UninstallProgressWindowController> AMRelatedFilesWindowController::uninstallPWC() const {
-    std::lock_guard guard(progressLock_);
-    return uninstallPWC_;
+    return std::static_pointer_cast<UninstallProgressWindowController>(run_.dialog());
 }
 
 void AMRelatedFilesWindowController::deleteRelatedFile(const Ref<AMAppItem>& entry) {
-    if (!entry) return;
-    // A file listed twice, or one inside a folder removed before it, frees its space once.
-    const std::uint64_t total =
-        totalSize_.addRemoved(entry->path(), AMPublicUtilities::volSpaceFromString(entry->size()));
-    reportProgress(deleteCount_.fetch_add(1) + 1, total, failCount_.load(), entry);
+    if (entry) run_.report(*entry, true);
 }
 
 void AMRelatedFilesWindowController::deleteRelatedFileFail(const Ref<AMAppItem>& entry) {
-    if (!entry) return;
-    const int failed = failCount_.fetch_add(1) + 1;
-    reportProgress(deleteCount_.fetch_add(1) + 1, totalSize_.total(), failed, entry);
-}
-
-void AMRelatedFilesWindowController::reportProgress(int count, std::uint64_t total, int failed,
-                                                    const Ref<AMAppItem>& entry) {
-    const int all = allSelectCount_.load();
-    Ref<UninstallProgressWindowController> dialog = uninstallPWC();
-    // No uninstall was prepared: there is nothing to show the report in.
-    if (all <= 0 || !dialog) return;
-    // Failures count as done steps, so the bar reaches its end whatever the outcomes.
-    const int percent = static_cast<int>(static_cast<long long>(count) * 100 / all);
-    if (percent >= 100) dialog->changeLabel(AMPublicUtilities::convertVolSpace(total), failed);
-    dialog->changeProgressValue(percent, entry->path());
+    if (entry) run_.report(*entry, false);
 }
 
 void AMRelatedFilesWindowController::uninstallEnd() {
