@@ -117,19 +117,11 @@ void AMRelatedFilesWindowController::uninstallEnd() {
 // --- Ticking --------------------------------------------------------------------------------
 
 bool AMRelatedFilesWindowController::isTicked(const AMAppItem* record) const {
-    return std::any_of(selectDeletePath_.begin(), selectDeletePath_.end(),
-                       [record](const Ref<AMAppItem>& r) { return r.get() == record; });
-}
-
-void AMRelatedFilesWindowController::untick(const AMAppItem* record) {
-    auto found = std::find_if(selectDeletePath_.begin(), selectDeletePath_.end(),
-                              [record](const Ref<AMAppItem>& r) { return r.get() == record; });
-    if (found != selectDeletePath_.end()) selectDeletePath_.erase(found);
+    return isTickedIn(selectDeletePath_, record);
 }
 
 long AMRelatedFilesWindowController::tickedCount(const AMRelatedFilesGroup& group) const {
-    return std::count_if(group.records().begin(), group.records().end(),
-                         [this](const Ref<AMAppItem>& r) { return isTicked(r.get()); });
+    return tickedCountIn(selectDeletePath_, group.records());
 }
 
 Ref<AMRelatedFilesGroup> AMRelatedFilesWindowController::groupFor(const Ref<NSObject>& item) const {
@@ -142,27 +134,13 @@ void AMRelatedFilesWindowController::selectRemoveLanguage() {
     selectCell_ = object;
     if (Ref<AMRelatedFilesGroup> clicked = groupFor(object)) {
         // Only a group of the list counts; it is found by identity.
-        Ref<AMRelatedFilesGroup> group;
-        if (allRelaltedFiles_)
-            for (const Ref<AMRelatedFilesGroup>& g : *allRelaltedFiles_)
-                if (g == clicked) group = g;
-        if (group) {
-            if (tickedCount(*group) == static_cast<long>(group->count())) {
-                for (const Ref<AMAppItem>& record : group->records())
-                    untick(record.get());
-            } else {
-                for (const Ref<AMAppItem>& record : group->records())
-                    if (!isTicked(record.get())) selectDeletePath_.push_back(record);
-            }
-        }
+        if (allRelaltedFiles_ && std::find(allRelaltedFiles_->begin(), allRelaltedFiles_->end(),
+                                           clicked) != allRelaltedFiles_->end())
+            toggleGroupTicks(selectDeletePath_, clicked->records());
     } else if (auto record = std::dynamic_pointer_cast<AMAppItem>(object)) {
-        if (isTicked(record.get()))
-            untick(record.get());
-        else
-            selectDeletePath_.push_back(record);
+        toggleTick(selectDeletePath_, record);
     }
-    if (uninstallButton()) uninstallButton()->setButtonEnabled(!selectDeletePath_.empty());
-    outlineView()->reloadData();
+    ticksChanged(!selectDeletePath_.empty());
 }
 
 // --- Expanding and highlight ----------------------------------------------------------------

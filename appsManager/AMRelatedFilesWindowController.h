@@ -119,7 +119,6 @@ class AMRelatedFilesWindowController : public RemovalTreeWindowController,
   private:
     Ref<AMRelatedFilesGroup> groupFor(const Ref<NSObject>& item) const;
     long tickedCount(const AMRelatedFilesGroup& group) const;
-    void untick(const AMAppItem* record);
     void itemDidExpandOrCollapse();
 
     std::vector<Ref<AMAppItem>> selectDeletePath_;
