@@ -10,8 +10,9 @@
 #include "platform/foundation/NSObject.h"
 #include "platform/foundation/NSString.h"
 #include "platform/graphics/NSImage.h"
+#include "removal/RemovalItem.h"
 
-class AMAppItem : public NSObject {
+class AMAppItem : public NSObject, public RemovalItem {
   public:
     /// A blank record: empty strings, an empty image, the current date, every flag NO.
     AMAppItem();
@@ -32,11 +33,13 @@ class AMAppItem : public NSObject {
     void setImage(const Ref<NSImage>& image) { image_ = image; }
     const std::string& name() const { return name_; }
     void setName(const std::string& name) { name_ = name; }
-    const std::string& path() const { return path_; }
+    const std::string& path() const override { return path_; }
     void setPath(const std::string& path) { path_ = path; }
     /// What was recorded of the entry at path when it was found: the delete executors remove
     /// that entry and nothing else. nil for an item made some other way, which is not removed.
-    const std::optional<platform::FileEntryRecord>& entryRecord() const { return entryRecord_; }
+    const std::optional<platform::FileEntryRecord>& entryRecord() const override {
+        return entryRecord_;
+    }
     void setEntryRecord(const std::optional<platform::FileEntryRecord>& record) {
         entryRecord_ = record;
     }
@@ -60,7 +63,7 @@ class AMAppItem : public NSObject {
     const std::string& isSystemAppStr() const { return isSystemAppStr_; }
     void setIsSystemAppStr(const std::string& text) { isSystemAppStr_ = text; }
     /// Size text; "0KB" until the real size has been computed.
-    const std::string& size() const { return size_; }
+    const std::string& size() const override { return size_; }
     void setSize(const std::string& size) { size_ = size; }
     /// YES once a size computation has been started for this record.
     bool bIsGetSize() const { return bIsGetSize_; }

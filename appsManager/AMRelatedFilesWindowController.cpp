@@ -11,7 +11,6 @@
 #include "platform/appkit/NSApplication.h"
 #include "platform/appkit/NSTableColumn.h"
 #include "platform/appkit/NSWindow.h"
-#include "removal/AMPublicUtilities.h"
 #include "removal/RemovalTreeCells.h"
 #include "services/Palette.h"
 
@@ -78,16 +77,9 @@ void AMRelatedFilesWindowController::doRemove() {
 }
 
 void AMRelatedFilesWindowController::prepareProgress() {
-    deleteCount_.store(0);
-    failCount_.store(0);
-    totalSize_.reset();
-    allSelectCount_.store(static_cast<int>(selectDeletePath_.size()));
     auto dialog = UninstallProgressWindowController::make();
     dialog->setDelegate(self());
-    {
-        std::lock_guard guard(progressLock_);
-        uninstallPWC_ = dialog;
-    }
+    run_.begin(static_cast<int>(selectDeletePath_.size()), dialog);
     if (NSWindow* w = dialog->window()) w->center();
 }
 
@@ -101,34 +93,15 @@ void AMRelatedFilesWindowController::showProgress() {
 }
 
 Ref<UninstallProgressWindowController> AMRelatedFilesWindowController::uninstallPWC() const {
-    std::lock_guard guard(progressLock_);
-    return uninstallPWC_;
+    return std::static_pointer_cast<UninstallProgressWindowController>(run_.dialog());
 }
 
 void AMRelatedFilesWindowController::deleteRelatedFile(const Ref<AMAppItem>& entry) {
-    if (!entry) return;
-    // A file listed twice, or one inside a folder removed before it, frees its space once.
-    const std::uint64_t total =
-        totalSize_.addRemoved(entry->path(), AMPublicUtilities::volSpaceFromString(entry->size()));
-    reportProgress(deleteCount_.fetch_add(1) + 1, total, failCount_.load(), entry);
+    if (entry) run_.report(*entry, true);
 }
 
 void AMRelatedFilesWindowController::deleteRelatedFileFail(const Ref<AMAppItem>& entry) {
-    if (!entry) return;
-    const int failed = failCount_.fetch_add(1) + 1;
-    reportProgress(deleteCount_.fetch_add(1) + 1, totalSize_.total(), failed, entry);
-}
-
-void AMRelatedFilesWindowController::reportProgress(int count, std::uint64_t total, int failed,
-                                                    const Ref<AMAppItem>& entry) {
-    const int all = allSelectCount_.load();
-    Ref<UninstallProgressWindowController> dialog = uninstallPWC();
-    // No uninstall was prepared: there is nothing to show the report in.
-    if (all <= 0 || !dialog) return;
-    // Failures count as done steps, so the bar reaches its end whatever the outcomes.
-    const int percent = static_cast<int>(static_cast<long long>(count) * 100 / all);
-    if (percent >= 100) dialog->changeLabel(AMPublicUtilities::convertVolSpace(total), failed);
-    dialog->changeProgressValue(percent, entry->path());
+    if (entry) run_.report(*entry, false);
 }
 
 void AMRelatedFilesWindowController::uninstallEnd() {
@@ -144,19 +117,11 @@ void AMRelatedFilesWindowController::uninstallEnd() {
 // --- Ticking --------------------------------------------------------------------------------
 
 bool AMRelatedFilesWindowController::isTicked(const AMAppItem* record) const {
-    return std::any_of(selectDeletePath_.begin(), selectDeletePath_.end(),
-                       [record](const Ref<AMAppItem>& r) { return r.get() == record; });
-}
-
-void AMRelatedFilesWindowController::untick(const AMAppItem* record) {
-    auto found = std::find_if(selectDeletePath_.begin(), selectDeletePath_.end(),
-                              [record](const Ref<AMAppItem>& r) { return r.get() == record; });
-    if (found != selectDeletePath_.end()) selectDeletePath_.erase(found);
+    return isTickedIn(selectDeletePath_, record);
 }
 
 long AMRelatedFilesWindowController::tickedCount(const AMRelatedFilesGroup& group) const {
-    return std::count_if(group.records().begin(), group.records().end(),
-                         [this](const Ref<AMAppItem>& r) { return isTicked(r.get()); });
+    return tickedCountIn(selectDeletePath_, group.records());
 }
 
 Ref<AMRelatedFilesGroup> AMRelatedFilesWindowController::groupFor(const Ref<NSObject>& item) const {
@@ -169,27 +134,13 @@ void AMRelatedFilesWindowController::selectRemoveLanguage() {
     selectCell_ = object;
     if (Ref<AMRelatedFilesGroup> clicked = groupFor(object)) {
         // Only a group of the list counts; it is found by identity.
-        Ref<AMRelatedFilesGroup> group;
-        if (allRelaltedFiles_)
-            for (const Ref<AMRelatedFilesGroup>& g : *allRelaltedFiles_)
-                if (g == clicked) group = g;
-        if (group) {
-            if (tickedCount(*group) == static_cast<long>(group->count())) {
-                for (const Ref<AMAppItem>& record : group->records())
-                    untick(record.get());
-            } else {
-                for (const Ref<AMAppItem>& record : group->records())
-                    if (!isTicked(record.get())) selectDeletePath_.push_back(record);
-            }
-        }
+        if (allRelaltedFiles_ && std::find(allRelaltedFiles_->begin(), allRelaltedFiles_->end(),
+                                           clicked) != allRelaltedFiles_->end())
+            toggleGroupTicks(selectDeletePath_, clicked->records());
     } else if (auto record = std::dynamic_pointer_cast<AMAppItem>(object)) {
-        if (isTicked(record.get()))
-            untick(record.get());
-        else
-            selectDeletePath_.push_back(record);
+        toggleTick(selectDeletePath_, record);
     }
-    if (uninstallButton()) uninstallButton()->setButtonEnabled(!selectDeletePath_.empty());
-    outlineView()->reloadData();
+    ticksChanged(!selectDeletePath_.empty());
 }
 
 // --- Expanding and highlight ----------------------------------------------------------------

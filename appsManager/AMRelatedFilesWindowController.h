@@ -5,10 +5,8 @@
 // ticked records to a delete executor half a second later and runs the progress dialog, driving it
 // from the executor's reports; when the user confirms the end, the opener is told.
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,7 +15,7 @@
 #include "appsManager/AsMDeleteExecutorDelegate.h"
 #include "appsManager/RelatedFilesCleanDelegate.h"
 #include "appsManager/UninstallProgressDelegate.h"
-#include "removal/AMFreedSpace.h"
+#include "removal/RemovalRun.h"
 #include "removal/RemovalTreeWindowController.h"
 
 class AsMDeleteExecutor;
@@ -105,12 +103,12 @@ class AMRelatedFilesWindowController : public RemovalTreeWindowController,
     const Ref<AsMDeleteExecutor>& deleteExecutor() const { return deleteExecutor_; }
     /// The progress dialog of the current uninstall (nullptr before the first).
     Ref<UninstallProgressWindowController> uninstallPWC() const;
-    int allSelectCount() const { return allSelectCount_.load(); }
-    int deleteCount() const { return deleteCount_.load(); }
+    int allSelectCount() const { return run_.allCount(); }
+    int deleteCount() const { return run_.doneCount(); }
     /// Records of the current uninstall reported as not removed.
-    int failCount() const { return failCount_.load(); }
+    int failCount() const { return run_.failedCount(); }
     /// Bytes freed so far: each path reported removed counts once.
-    std::uint64_t totalSize() const { return totalSize_.total(); }
+    std::uint64_t totalSize() const { return run_.freed(); }
 
     static void registerClass();
 
@@ -121,19 +119,14 @@ class AMRelatedFilesWindowController : public RemovalTreeWindowController,
   private:
     Ref<AMRelatedFilesGroup> groupFor(const Ref<NSObject>& item) const;
     long tickedCount(const AMRelatedFilesGroup& group) const;
-    void untick(const AMAppItem* record);
-    void reportProgress(int count, std::uint64_t total, int failed, const Ref<AMAppItem>& entry);
     void itemDidExpandOrCollapse();
 
     std::vector<Ref<AMAppItem>> selectDeletePath_;
     Ref<AsMDeleteExecutor> deleteExecutor_;
     WeakRef<RelatedFilesCleanDelegate> delegate_;
     Ref<NSObject> selectCell_;
-    mutable std::mutex progressLock_;  // guards uninstallPWC_, read by the executor's reports
-    Ref<UninstallProgressWindowController> uninstallPWC_;
-    std::atomic<int> allSelectCount_{0};
-    std::atomic<int> deleteCount_{0};
-    std::atomic<int> failCount_{0};
-    AMFreedSpace totalSize_;
+    // The tallies of the current uninstall and its progress dialog, fed by the executor's
+    // reports.
+    RemovalRun run_;
     Ref<AMRelatedFilesGroupList> allRelaltedFiles_;
 };

@@ -3,52 +3,27 @@
 // queue, and reports each outcome to its delegate.
 
 #include <mutex>
-#include <string>
-#include <vector>
 
 #include "appsManager/AMAppItem.h"
 #include "appsManager/AsMDeleteExecutorDelegate.h"
 #include "platform/foundation/NSObject.h"
-#include "removal/AMDeleteEngine.h"
+#include "removal/DeleteRun.h"
 
-class AsMDeleteExecutor : public NSObject {
+class AsMDeleteExecutor : public NSObject, public DeleteRun<AMAppItem> {
   public:
     /// No rights held, no list, no delegate. Always create through make(): queued work keeps
     /// the executor alive through a retained reference.
     static Ref<AsMDeleteExecutor> make() { return std::make_shared<AsMDeleteExecutor>(); }
 
-    /// The delegate is not retained.
+    /// The delegate is not retained; it takes every success and every failure.
     void setDelegate(const WeakRef<AsMDeleteExecutorDelegate>& delegate);
     Ref<AsMDeleteExecutorDelegate> delegate() const;
 
-    /// Keeps a copy of `list` and queues its removal (removeList) on the global queue; returns
-    /// at once.
-    void executeDelete(const std::vector<Ref<AMAppItem>>& list);
-    /// Removes every entry of `list`, in order, on the calling thread: each gets exactly one
-    /// report. The records of the whole list are what administrator rights may remove; the
-    /// user is asked for them at most once, and they are given up when the list is done.
-    void removeList(const std::vector<Ref<AMAppItem>>& list);
-    /// The list of the last executeDelete.
-    std::vector<Ref<AMAppItem>> trashFiles() const;
-
-    /// Removes one entry through the record made when it was found (an entry without one is
-    /// not removed) and reports the outcome; answers it. Outside removeList, the entry is a
-    /// list of its own.
-    bool removeTrahFile(const Ref<AMAppItem>& entry);
-    /// Obtains administrator rights for the list being removed, asking at most once.
-    bool allocAuthorization() { return engine_.allocAuthorization(); }
-    /// A fresh reference to the held rights; the caller frees it.
-    AuthorizationRef authorizationRef() { return engine_.authorizationRef(); }
-    /// The privileged removal of one recorded entry.
-    bool authDeleteAtPath(const platform::FileEntryRecord& record) {
-        return engine_.authDeleteAtPath(record);
-    }
-    /// Gives the rights up.
-    void freeAuthorization() { engine_.freeAuthorization(); }
+  protected:
+    std::shared_ptr<DeleteRun<AMAppItem>> retainedRun() override;
+    void reportOutcome(const Ref<AMAppItem>& entry, bool removed) override;
 
   private:
-    mutable std::mutex lock_;  // guards trashFiles_ and delegate_
-    std::vector<Ref<AMAppItem>> trashFiles_;
-    AMDeleteEngine engine_;
+    mutable std::mutex lock_;  // guards delegate_
     WeakRef<AsMDeleteExecutorDelegate> delegate_;
 };

@@ -81,17 +81,11 @@ void ShowRemoveLagWindowController::deleteRelatedFileFail(const Ref<ZRTreeNode>&
 // --- Ticking --------------------------------------------------------------------------------
 
 bool ShowRemoveLagWindowController::isTicked(const ZRTreeNode* leaf) const {
-    return std::any_of(selectDeletePath_.begin(), selectDeletePath_.end(),
-                       [leaf](const Ref<ZRTreeNode>& l) { return l.get() == leaf; });
-}
-
-void ShowRemoveLagWindowController::untick(const ZRTreeNode* leaf) {
-    std::erase_if(selectDeletePath_, [leaf](const Ref<ZRTreeNode>& l) { return l.get() == leaf; });
+    return isTickedIn(selectDeletePath_, leaf);
 }
 
 long ShowRemoveLagWindowController::tickedCount(const RemovalSelectionEntry& entry) const {
-    return std::count_if(entry.leaves().begin(), entry.leaves().end(),
-                         [this](const Ref<ZRTreeNode>& l) { return isTicked(l.get()); });
+    return tickedCountIn(selectDeletePath_, entry.leaves());
 }
 
 Ref<RemovalSelectionEntry> ShowRemoveLagWindowController::entryFor(
@@ -105,23 +99,12 @@ void ShowRemoveLagWindowController::selectRemoveLanguage() {
     if (Ref<RemovalSelectionEntry> clicked = entryFor(object)) {
         // Only an entry of this selection counts; it is found by identity.
         if (std::find(allRelaltedFiles_.begin(), allRelaltedFiles_.end(), clicked) !=
-            allRelaltedFiles_.end()) {
-            if (tickedCount(*clicked) == static_cast<long>(clicked->leaves().size())) {
-                for (const Ref<ZRTreeNode>& leaf : clicked->leaves())
-                    untick(leaf.get());
-            } else {
-                for (const Ref<ZRTreeNode>& leaf : clicked->leaves())
-                    if (!isTicked(leaf.get())) selectDeletePath_.push_back(leaf);
-            }
-        }
+            allRelaltedFiles_.end())
+            toggleGroupTicks(selectDeletePath_, clicked->leaves());
     } else if (auto leaf = std::dynamic_pointer_cast<ZRTreeNode>(object)) {
-        if (isTicked(leaf.get()))
-            untick(leaf.get());
-        else
-            selectDeletePath_.push_back(leaf);
+        toggleTick(selectDeletePath_, leaf);
     }
-    if (uninstallButton()) uninstallButton()->setButtonEnabled(!selectDeletePath_.empty());
-    outlineView()->reloadData();
+    ticksChanged(!selectDeletePath_.empty());
 }
 
 // --- Expanding and highlight ----------------------------------------------------------------

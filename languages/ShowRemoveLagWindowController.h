@@ -88,7 +88,6 @@ class ShowRemoveLagWindowController : public RemovalTreeWindowController,
   private:
     Ref<RemovalSelectionEntry> entryFor(const Ref<NSObject>& item) const;
     long tickedCount(const RemovalSelectionEntry& entry) const;
-    void untick(const ZRTreeNode* leaf);
 
     Ref<AMDeleteExecutor> deleteExecutor_;
     int allSelectCount_ = 0;

@@ -453,13 +453,9 @@ void ZRLanguagesViewController::showRemoveLagAlertViewWith(RemovalSelection sele
 }
 
 void ZRLanguagesViewController::beginToRemoveSelectLagWithCount(int count) {
-    allSelectCount_ = count;
-    deleteSelectCount_ = 0;
-    failedSelectCount_ = 0;
-    allDeleteSize_ = 0;
-    freedSpace_.reset();
     removeLagWC_ = RemoveLagEndWindowController::make("RemoveLagEndWindowController");
     removeLagWC_->setDelegate(weak_from_this().lock());
+    run_.begin(count, removeLagWC_);
     Ref<RemoveLagEndWindowController> dialog = removeLagWC_;
     if (NSWindow* w = dialog->window()) {
         w->center();
@@ -482,15 +478,11 @@ void ZRLanguagesViewController::folderReported(const Ref<ZRTreeNode>& leaf, bool
     dispatch_async(dispatch_get_main_queue(), [weak, leaf, removed] {
         auto self = std::dynamic_pointer_cast<ZRLanguagesViewController>(weak.lock());
         if (!self || !leaf) return;
-        ++self->deleteSelectCount_;
+        self->run_.count(*leaf, removed);
         // Only a folder reported removed leaves the trees; one that failed stays in both.
         if (removed) {
-            self->allDeleteSize_ = self->freedSpace_.addRemoved(
-                leaf->path(), AMPublicUtilities::volSpaceFromString(leaf->size()));
             self->dropFromTree(self->appLanguages_, leaf);
             self->dropFromTree(self->languageApps_, leaf);
-        } else {
-            ++self->failedSelectCount_;
         }
         self->progressStep(leaf);
     });
@@ -555,13 +547,7 @@ void ZRLanguagesViewController::progressStep(const Ref<ZRTreeNode>& leaf) {
     }
     selectTreeNode_.reset();
     removeLanguageButtonAction();
-    if (allSelectCount_ <= 0 || !removeLagWC_) return;
-    const int percent =
-        static_cast<int>(static_cast<long long>(deleteSelectCount_) * 100 / allSelectCount_);
-    if (percent >= 100)
-        removeLagWC_->changeLabel(AMPublicUtilities::convertVolSpace(allDeleteSize_),
-                                  failedSelectCount_);
-    removeLagWC_->changeProgressValue(percent, leaf->path());
+    run_.advance(*leaf);
 }
 
 void ZRLanguagesViewController::removelanguageEnd() {

@@ -18,7 +18,7 @@
 #include "platform/appkit/NSOutlineViewDataSource.h"
 #include "platform/appkit/NSOutlineViewDelegate.h"
 #include "platform/appkit/NSViewController.h"
-#include "removal/AMFreedSpace.h"
+#include "removal/RemovalRun.h"
 #include "removal/RowIconLoader.h"
 #include "removal/SortPopUp.h"
 #include "removal/SortViewControllerDelegate.h"
@@ -146,12 +146,12 @@ class ZRLanguagesViewController : public NSViewController,
 
     const Ref<ShowRemoveLagWindowController>& showRemoveLagWC() const { return showRemoveLagWC_; }
     const Ref<RemoveLagEndWindowController>& removeLagWC() const { return removeLagWC_; }
-    int deleteSelectCount() const { return deleteSelectCount_; }
-    int allSelectCount() const { return allSelectCount_; }
+    int deleteSelectCount() const { return run_.doneCount(); }
+    int allSelectCount() const { return run_.allCount(); }
     /// Folders of the running removal reported as not removed.
-    int failedSelectCount() const { return failedSelectCount_; }
+    int failedSelectCount() const { return run_.failedCount(); }
     /// Bytes reported removed; each folder counts once.
-    std::uint64_t allDeleteSize() const { return allDeleteSize_; }
+    std::uint64_t allDeleteSize() const { return run_.freed(); }
 
     // Outlets and parts.
     const Ref<TCImageButton>& removeButton() const { return removeButton_; }
@@ -208,11 +208,8 @@ class ZRLanguagesViewController : public NSViewController,
     Ref<TCImageButton> sortByBut_;
     Ref<NSTextField> selectLabel_;
     SortPopUp sortPopUp_;
-    int deleteSelectCount_ = 0;
-    int allSelectCount_ = 0;
-    int failedSelectCount_ = 0;
-    std::uint64_t allDeleteSize_ = 0;
-    AMFreedSpace freedSpace_;
+    // The tallies of the running removal and its end dialog.
+    RemovalRun run_;
     // Bundle icons of the rows, read on the workers.
     RowIconLoader icons_;
     Ref<RemoveLagEndWindowController> removeLagWC_;

@@ -10,8 +10,9 @@
 
 #include "languages/KBBaseNode.h"
 #include "platform/filesystem/FileEntryRecord.h"
+#include "removal/RemovalItem.h"
 
-class ZRTreeNode : public KBBaseNode {
+class ZRTreeNode : public KBBaseNode, public RemovalItem {
   public:
     /// Title "Untitled", an empty image, "" texts, state 0, no parent link.
     static Ref<ZRTreeNode> make();
@@ -28,15 +29,17 @@ class ZRTreeNode : public KBBaseNode {
     void setImage(const Ref<NSImage>& image) { image_ = image; }
     const std::string& count() const { return count_; }
     void setCount(const std::string& count) { count_ = count; }
-    const std::string& size() const { return size_; }
+    const std::string& size() const override { return size_; }
     void setSize(const std::string& size) { size_ = size; }
     /// Set once when the leaf is made; read by the delete executor on its background thread.
-    const std::string& path() const { return path_; }
+    const std::string& path() const override { return path_; }
     void setPath(const std::string& path) { path_ = path; }
     /// What was recorded of the folder at path when the leaf was made: the delete executor
     /// removes that folder and nothing else. Set with the path; nil for a node made otherwise
     /// (copies included), which is not removed.
-    const std::optional<platform::FileEntryRecord>& entryRecord() const { return entryRecord_; }
+    const std::optional<platform::FileEntryRecord>& entryRecord() const override {
+        return entryRecord_;
+    }
     void setEntryRecord(const std::optional<platform::FileEntryRecord>& record) {
         entryRecord_ = record;
     }

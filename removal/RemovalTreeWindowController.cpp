@@ -66,3 +66,8 @@ void RemovalTreeWindowController::registerClass() {
         .action("clickedCancelBtn:", &RemovalTreeWindowController::clickedCancelBtn)
         .action("closeWindow:", &RemovalTreeWindowController::closeWindow);
 }
+
+void RemovalTreeWindowController::ticksChanged(bool anyTicked) {
+    if (uninstallButton_) uninstallButton_->setButtonEnabled(anyTicked);
+    if (outlineView_) outlineView_->reloadData();
+}

@@ -5,6 +5,7 @@
 // window whose close button ends the modal loop. Subclasses give the tree and what a tick and a
 // confirmation do.
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -75,6 +76,50 @@ class RemovalTreeWindowController : public NSWindowController,
         : question_(question), confirmTitle_(confirmTitle) {}
     /// The number of groups the question counts.
     virtual std::size_t groupCount() const = 0;
+
+    /// Whether `item` is among the `ticked` items (by identity).
+    template <class Item>
+    static bool isTickedIn(const std::vector<Ref<Item>>& ticked, const Item* item) {
+        return std::any_of(ticked.begin(), ticked.end(),
+                           [item](const Ref<Item>& t) { return t.get() == item; });
+    }
+    /// How many of `group` are ticked.
+    template <class Item>
+    static long tickedCountIn(const std::vector<Ref<Item>>& ticked,
+                              const std::vector<Ref<Item>>& group) {
+        return std::count_if(group.begin(), group.end(),
+                             [&ticked](const Ref<Item>& i) { return isTickedIn(ticked, i.get()); });
+    }
+    /// Toggles the tick of one item: unticked it goes to the end of `ticked`, ticked it leaves.
+    template <class Item>
+    static void toggleTick(std::vector<Ref<Item>>& ticked, const Ref<Item>& item) {
+        if (!untickIn(ticked, item.get())) ticked.push_back(item);
+    }
+    /// Toggles the ticks of a group row: a fully ticked group is unticked, any other becomes
+    /// fully ticked, its unticked items going to the end of `ticked` in group order.
+    template <class Item>
+    static void toggleGroupTicks(std::vector<Ref<Item>>& ticked,
+                                 const std::vector<Ref<Item>>& group) {
+        if (tickedCountIn(ticked, group) == static_cast<long>(group.size())) {
+            for (const Ref<Item>& item : group)
+                untickIn(ticked, item.get());
+        } else {
+            for (const Ref<Item>& item : group)
+                if (!isTickedIn(ticked, item.get())) ticked.push_back(item);
+        }
+    }
+    /// Takes `item` off `ticked` (its first entry); answers whether it was there.
+    template <class Item>
+    static bool untickIn(std::vector<Ref<Item>>& ticked, const Item* item) {
+        auto found = std::find_if(ticked.begin(), ticked.end(),
+                                  [item](const Ref<Item>& t) { return t.get() == item; });
+        if (found == ticked.end()) return false;
+        ticked.erase(found);
+        return true;
+    }
+    /// After a toggle: the confirming button is usable while something is ticked, and the tree
+    /// draws the new ticks.
+    void ticksChanged(bool anyTicked);
 
     RemovalTreeRows rows_;
 
