@@ -12,8 +12,6 @@
 
 class NSBundle;
 
-using ZRNodeList = std::vector<Ref<ZRTreeNode>>;
-
 class LanguageScanner {
   public:
     /// Walks `folder` and its subfolders depth first, appending one application node to the

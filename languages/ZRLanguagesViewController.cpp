@@ -1,6 +1,5 @@
 #include "languages/ZRLanguagesViewController.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -23,9 +22,7 @@
 #include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSPathUtilities.h"
 #include "platform/graphics/NSImage.h"
-#include "removal/AMPublicUtilities.h"
 #include "removal/RemovalTreeCells.h"
-#include "removal/SortOrder.h"
 
 namespace {
 
@@ -36,10 +33,7 @@ ZRTreeNode* nodeOf(const Ref<NSObject>& item) {
 }  // namespace
 
 ZRLanguagesViewController::ZRLanguagesViewController()
-    : icons_([this](const NSImage* icon) { iconArrived(icon); }) {
-    appLanguages_.reserve(50);
-    languageApps_.reserve(50);
-}
+    : icons_([this](const NSImage* icon) { iconArrived(icon); }) {}
 
 ZRLanguagesViewController::~ZRLanguagesViewController() {
     NSObject::cancelPreviousPerformRequestsWithTarget(this);
@@ -74,9 +68,9 @@ void ZRLanguagesViewController::awakeFromNib() {
     if (!root) return;
     auto self = weak_from_this();
     if (segment_) segment_->setSelectedSegment(0);
+    trees_.setShowsApplications(false);
     setHeaderTitles("        Languages", "Applications");
-    appLanguages_.clear();
-    languageApps_.clear();
+    trees_.clear();
     if (outlineView_) {
         outlineView_->setTarget(self);
         outlineView_->setDelegate(std::dynamic_pointer_cast<NSOutlineViewDelegate>(self.lock()));
@@ -138,8 +132,7 @@ void ZRLanguagesViewController::loadData() {
 }
 
 void ZRLanguagesViewController::scanCompleted() {
-    appLanguages_ = scanner_.takeAppLanguages();
-    languageApps_ = scanner_.takeLanguageApps();
+    trees_.install(scanner_.takeAppLanguages(), scanner_.takeLanguageApps());
     selectTreeNode_.reset();
     if (outlineView_) {
         outlineView_->reloadData();
@@ -148,9 +141,7 @@ void ZRLanguagesViewController::scanCompleted() {
     } else if (!shownRootList().empty()) {
         selectTreeNode_ = shownRootList().front();
     }
-    setHeaderTitles(ns::stringWithFormat("           Languages(Total:%lu)",
-                                         static_cast<unsigned long>(languageApps_.size())),
-                    "Applications");
+    setHeaderTitles(trees_.caption(false), ZRLanguageTreeModel::countTitle(false));
     if (outlineView_) outlineView_->_setupHeaderCell();
     if (loadProImageView_) loadProImageView_->setHidden(true);
     if (outlineScrollView_) outlineScrollView_->setHidden(false);
@@ -162,28 +153,19 @@ void ZRLanguagesViewController::scanCompleted() {
 // --- The tree shown -------------------------------------------------------------------------
 
 const ZRNodeList& ZRLanguagesViewController::shownRootList() const {
-    return segment_ && segment_->selectedSegment() == 1 ? appLanguages_ : languageApps_;
-}
-
-ZRNodeList& ZRLanguagesViewController::shownList() {
-    return segment_ && segment_->selectedSegment() == 1 ? appLanguages_ : languageApps_;
+    return trees_.shown();
 }
 
 long ZRLanguagesViewController::numberOfChildrenOfItem(NSOutlineView*, const Ref<NSObject>& item) {
-    if (!item) return static_cast<long>(shownRootList().size());
     const ZRTreeNode* node = nodeOf(item);
-    return node && !node->isLeaf() ? static_cast<long>(node->children().size()) : 0;
+    return item && !node ? 0 : static_cast<long>(trees_.rowCount(node));
 }
 
 Ref<NSObject> ZRLanguagesViewController::child(NSOutlineView*, long index,
                                                const Ref<NSObject>& item) {
-    if (index < 0) return nullptr;
-    const auto at = static_cast<std::size_t>(index);
-    if (!item) return at < shownRootList().size() ? shownRootList()[at] : nullptr;
     const ZRTreeNode* node = nodeOf(item);
-    // A leaf's children hold its own copy; the tree never shows it.
-    if (!node || node->isLeaf() || at >= node->children().size()) return nullptr;
-    return node->children()[at];
+    if (index < 0 || (item && !node)) return nullptr;
+    return trees_.rowAt(node, static_cast<std::size_t>(index));
 }
 
 bool ZRLanguagesViewController::isItemExpandable(NSOutlineView*, const Ref<NSObject>& item) {
@@ -196,14 +178,10 @@ std::any ZRLanguagesViewController::objectValueForTableColumn(NSOutlineView*, NS
     const ZRTreeNode* node = nodeOf(item);
     if (!node || !column) return {};
     if (RemovalTreeCells::isColumn(column, "Name")) return std::any(node->title());
-    if (RemovalTreeCells::isColumn(column, "Size")) {
-        if (!node->size().empty() || node->isLeaf() || node->children().empty())
-            return std::any(node->size());
-        const auto* first = dynamic_cast<const ZRTreeNode*>(node->children().front().get());
-        return std::any(first ? first->size() : std::string());
-    }
+    if (RemovalTreeCells::isColumn(column, "Size"))
+        return std::any(ZRLanguageTreeModel::sizeText(*node));
     if (RemovalTreeCells::isColumn(column, "Count"))
-        return std::any(node->isLeaf() ? std::string() : node->count());
+        return std::any(ZRLanguageTreeModel::countText(*node));
     return {};
 }
 
@@ -215,9 +193,7 @@ void ZRLanguagesViewController::willDisplayCell(NSOutlineView* outline, NSCell* 
     if (RemovalTreeCells::isColumn(column, "Name")) {
         auto* name = dynamic_cast<NewButton*>(cell);
         if (!name) return;
-        const char* tick = node->selectState() == 1   ? "sel"
-                           : node->selectState() == 2 ? "halfsel"
-                                                      : "unsel";
+        const char* tick = ZRLanguageTreeModel::tickImage(node->selectState());
         // A bundle's icon is read on the workers; the row shows the generic one meanwhile.
         RemovalTreeCells::fillNameCell(
             name, weak_from_this(), selected, tick, node->title(),
@@ -286,6 +262,7 @@ void ZRLanguagesViewController::openOrClose() {
 }
 
 void ZRLanguagesViewController::changeShowType(NSObject*) {
+    trees_.setShowsApplications(segment_ && segment_->selectedSegment() == 1);
     updateCaption();
     if (outlineView_) outlineView_->reloadData();
     removeLanguageButtonAction();
@@ -293,14 +270,8 @@ void ZRLanguagesViewController::changeShowType(NSObject*) {
 }
 
 void ZRLanguagesViewController::updateCaption() {
-    if (segment_ && segment_->selectedSegment() == 1)
-        setHeaderTitles(ns::stringWithFormat("           Applications(Total:%lu)",
-                                             static_cast<unsigned long>(appLanguages_.size())),
-                        "Languages");
-    else
-        setHeaderTitles(ns::stringWithFormat("           Languages(Total:%lu)",
-                                             static_cast<unsigned long>(languageApps_.size())),
-                        "Applications");
+    const bool byApplication = trees_.showsApplications();
+    setHeaderTitles(trees_.caption(byApplication), ZRLanguageTreeModel::countTitle(byApplication));
 }
 
 // --- Ticks ----------------------------------------------------------------------------------
@@ -315,11 +286,7 @@ void ZRLanguagesViewController::clickButtonAction(NewButton*) {
 void ZRLanguagesViewController::selectRemoveLanguage() {
     Ref<ZRTreeNode> node = selectTreeNode();
     if (!node) return;
-    int state = 0;
-    if (node->isLeaf())
-        state = node->selectState() == 0 ? 1 : 0;
-    else
-        state = node->selectState() == 1 ? 0 : 1;
+    const int state = ZRLanguageTreeModel::toggledState(*node);
     node->setSelectState(state);
     changeSelectFileNode(state);
     if (outlineView_) outlineView_->reloadData();
@@ -327,40 +294,15 @@ void ZRLanguagesViewController::selectRemoveLanguage() {
 }
 
 void ZRLanguagesViewController::changeSelectFileNode(int state) {
-    Ref<ZRTreeNode> node = selectTreeNode();
-    if (!node) return;
-    if (Ref<ZRTreeNode> parent = node->faterNode()) {
-        std::size_t ticked = 0, total = 0;
-        for (const Ref<KBBaseNode>& child : parent->children())
-            if (auto* leaf = dynamic_cast<ZRTreeNode*>(child.get())) {
-                ++total;
-                if (leaf->selectState() == 1) ++ticked;
-            }
-        parent->setSelectState(ticked == 0 ? 0 : (ticked == total ? 1 : 2));
-        return;
-    }
-    for (const Ref<KBBaseNode>& child : node->children())
-        if (auto* leaf = dynamic_cast<ZRTreeNode*>(child.get())) leaf->setSelectState(state);
+    if (Ref<ZRTreeNode> node = selectTreeNode()) ZRLanguageTreeModel::propagateTick(*node, state);
 }
 
 void ZRLanguagesViewController::removeLanguageButtonAction() {
-    const ZRNodeList& shown = shownRootList();
-    const bool any = std::any_of(shown.begin(), shown.end(),
-                                 [](const Ref<ZRTreeNode>& top) { return top->selectState(); });
-    if (removeButton_) removeButton_->setEnabled(any);
+    if (removeButton_) removeButton_->setEnabled(trees_.anyShownTicked());
 }
 
 void ZRLanguagesViewController::selectAllButtonAction(NSObject*) {
-    const ZRNodeList& shown = shownRootList();
-    const bool allTicked = std::all_of(shown.begin(), shown.end(), [](const Ref<ZRTreeNode>& top) {
-        return top->selectState() == 1;
-    });
-    const int state = allTicked ? 0 : 1;
-    for (const Ref<ZRTreeNode>& top : shown) {
-        top->setSelectState(state);
-        for (const Ref<KBBaseNode>& child : top->children())
-            if (auto* leaf = dynamic_cast<ZRTreeNode*>(child.get())) leaf->setSelectState(state);
-    }
+    const bool allTicked = trees_.toggleAllShown();
     if (removeButton_) removeButton_->setEnabled(!allTicked);
     if (outlineView_) outlineView_->reloadData();
 }
@@ -385,10 +327,7 @@ void ZRLanguagesViewController::sortActionBy(std::int32_t type, std::int32_t upD
 }
 
 void ZRLanguagesViewController::sortByType(int type, int upDown) {
-    SortOrder(type, upDown)
-        .sort(
-            shownList(), [](const Ref<ZRTreeNode>& n) -> const std::string& { return n->title(); },
-            [](const Ref<ZRTreeNode>& n) -> const std::string& { return n->size(); });
+    trees_.sortShown(type, upDown);
     if (outlineView_) outlineView_->reloadData();
 }
 
@@ -399,40 +338,14 @@ void ZRLanguagesViewController::clickRemoveButtonAction(RemoveButtonCell*) {
 }
 
 void ZRLanguagesViewController::removeOneLanguage() {
-    Ref<ZRTreeNode> node = selectTreeNode();
-    if (!node) return;
-    std::vector<Ref<ZRTreeNode>> leaves;
-    Ref<ZRTreeNode> top = node;
-    if (Ref<ZRTreeNode> parent = node->faterNode()) {
-        leaves.push_back(node);
-        top = parent;
-    } else {
-        for (const Ref<KBBaseNode>& child : node->children())
-            if (auto leaf = std::dynamic_pointer_cast<ZRTreeNode>(child);
-                leaf && leaf->selectState() == 1)
-                leaves.push_back(leaf);
-        if (leaves.empty())
-            for (const Ref<KBBaseNode>& child : node->children())
-                if (auto leaf = std::dynamic_pointer_cast<ZRTreeNode>(child))
-                    leaves.push_back(leaf);
-    }
+    RemovalSelection selection = ZRLanguageTreeModel::selectionOf(selectTreeNode());
     // A top node without folders has nothing to offer.
-    if (leaves.empty()) return;
-    showRemoveLagAlertViewWith({RemovalSelectionEntry::make(top, std::move(leaves))});
+    if (selection.empty()) return;
+    showRemoveLagAlertViewWith(std::move(selection));
 }
 
 void ZRLanguagesViewController::removeAllSelectLanguage() {
-    RemovalSelection selection;
-    for (const Ref<ZRTreeNode>& top : shownRootList()) {
-        if (top->selectState() == 0) continue;
-        std::vector<Ref<ZRTreeNode>> leaves;
-        for (const Ref<KBBaseNode>& child : top->children())
-            if (auto leaf = std::dynamic_pointer_cast<ZRTreeNode>(child);
-                leaf && (top->selectState() == 1 || leaf->selectState() == 1))
-                leaves.push_back(leaf);
-        if (!leaves.empty())
-            selection.push_back(RemovalSelectionEntry::make(top, std::move(leaves)));
-    }
+    RemovalSelection selection = trees_.shownSelection();
     // Nothing ticked (the button is unusable then): no dialog.
     if (selection.empty()) return;
     showRemoveLagAlertViewWith(std::move(selection));
@@ -480,58 +393,18 @@ void ZRLanguagesViewController::folderReported(const Ref<ZRTreeNode>& leaf, bool
         if (!self || !leaf) return;
         self->run_.count(*leaf, removed);
         // Only a folder reported removed leaves the trees; one that failed stays in both.
-        if (removed) {
-            self->dropFromTree(self->appLanguages_, leaf);
-            self->dropFromTree(self->languageApps_, leaf);
-        }
+        if (removed) self->trees_.dropRemoved(leaf);
         self->progressStep(leaf);
     });
 }
 
-void ZRLanguagesViewController::dropFromTree(ZRNodeList& roots, const Ref<ZRTreeNode>& leaf) {
-    if (!leaf->isLeaf()) {
-        std::erase(roots, leaf);
-        return;
-    }
-    for (auto it = roots.begin(); it != roots.end(); ++it) {
-        const Ref<ZRTreeNode> top = *it;
-        if (removeObjWithTreeNode(top, leaf) != 1) continue;
-        if (top->count() == "0") {
-            roots.erase(it);
-            return;
-        }
-        std::size_t unticked = 0, total = 0;
-        for (const Ref<KBBaseNode>& child : top->children())
-            if (auto* node = dynamic_cast<ZRTreeNode*>(child.get())) {
-                ++total;
-                if (node->selectState() == 0) ++unticked;
-            }
-        top->setSelectState(unticked == total ? 0 : (unticked == 0 ? 1 : 2));
-        return;
-    }
-}
-
 int ZRLanguagesViewController::removeObjWithTreeNode(const Ref<ZRTreeNode>& top,
                                                      const Ref<ZRTreeNode>& leaf) {
-    if (!top || !leaf) return 0;
-    KBNodeList& children = top->children();
-    auto found = std::find_if(children.begin(), children.end(), [&](const Ref<KBBaseNode>& c) {
-        auto* node = dynamic_cast<ZRTreeNode*>(c.get());
-        return node && node->path() == leaf->path();
-    });
-    if (found == children.end()) return 0;
-    children.erase(found);
-    top->setCount(std::to_string(children.size()));
-    top->setSize(getChiSizeWith(children));
-    return 1;
+    return ZRLanguageTreeModel::removeObjWithTreeNode(top, leaf);
 }
 
 std::string ZRLanguagesViewController::getChiSizeWith(const KBNodeList& nodes) {
-    std::uint64_t total = 0;
-    for (const Ref<KBBaseNode>& node : nodes)
-        if (auto* tree = dynamic_cast<ZRTreeNode*>(node.get()))
-            total += AMPublicUtilities::volSpaceFromString(tree->size());
-    return AMPublicUtilities::convertVolSpace(total);
+    return ZRLanguageTreeModel::getChiSizeWith(nodes);
 }
 
 void ZRLanguagesViewController::progressStep(const Ref<ZRTreeNode>& leaf) {

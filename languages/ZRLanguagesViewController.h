@@ -1,7 +1,8 @@
 #pragma once
 // The controller of the Languages screen. It scans the applications once per run for the
-// localisation folders they carry, and keeps two trees of them: by application (each bundle
-// with its removable folders) and by language (each language with the bundles that carry it).
+// localisation folders they carry, and shows the two trees of them that its ZRLanguageTreeModel
+// keeps: by application (each bundle with its removable folders) and by language (each language
+// with the bundles that carry it).
 
 #include <atomic>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "languages/RemovalSelectionEntry.h"
 #include "languages/RemoveLagEndDelegate.h"
 #include "languages/ShowRemoveLagCleanDelegate.h"
+#include "languages/ZRLanguageTreeModel.h"
 #include "languages/ZRTreeNode.h"
 #include "platform/appkit/NSOutlineViewDataSource.h"
 #include "platform/appkit/NSOutlineViewDelegate.h"
@@ -69,8 +71,8 @@ class ZRLanguagesViewController : public NSViewController,
     void buildLanguagesTree();
 
     /// The trees the screen shows; empty until the scan completion.
-    const ZRNodeList& appLanguages() const { return appLanguages_; }
-    const ZRNodeList& languageApps() const { return languageApps_; }
+    const ZRNodeList& appLanguages() const { return trees_.appLanguages(); }
+    const ZRNodeList& languageApps() const { return trees_.languageApps(); }
     /// The scan's own lists, filled off the main thread while the scan runs.
     const ZRNodeList& scanAppLanguages() const { return scanner_.appLanguages(); }
     const ZRNodeList& scanLanguageApps() const { return scanner_.languageApps(); }
@@ -180,12 +182,10 @@ class ZRLanguagesViewController : public NSViewController,
 
   private:
     void scanCompleted();
-    ZRNodeList& shownList();
     void setHeaderTitles(const std::string& name, const std::string& count);
     /// The caption of the shown tree with its total.
     void updateCaption();
     void folderReported(const Ref<ZRTreeNode>& leaf, bool removed);
-    void dropFromTree(ZRNodeList& roots, const Ref<ZRTreeNode>& leaf);
     void progressStep(const Ref<ZRTreeNode>& leaf);
     /// Redraws the visible rows that show `icon`, now read.
     void iconArrived(const NSImage* icon);
@@ -194,8 +194,8 @@ class ZRLanguagesViewController : public NSViewController,
     int scans_ = 0;
     std::atomic<bool> scanning_{false};
     bool scanned_ = false;
-    ZRNodeList appLanguages_;
-    ZRNodeList languageApps_;
+    // The two trees, which is shown, their ticks, order and editing.
+    ZRLanguageTreeModel trees_;
     LanguageScanner scanner_;
     WeakRef<ZRTreeNode> selectTreeNode_;
     int selectCell_ = 0;

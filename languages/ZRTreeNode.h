@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "languages/KBBaseNode.h"
 #include "platform/filesystem/FileEntryRecord.h"
@@ -70,3 +71,6 @@ class ZRTreeNode : public KBBaseNode, public RemovalItem {
     mutable std::mutex faterLock_;
     WeakRef<ZRTreeNode> faterNode_;
 };
+
+/// A list of top nodes: the roots of one of the Languages screen's trees.
+using ZRNodeList = std::vector<Ref<ZRTreeNode>>;
