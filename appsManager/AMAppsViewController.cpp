@@ -2,7 +2,6 @@
 
 #include "appsManager/AMAppsViewControllerDelegate.h"
 #include "appsManager/AMCatalogueKind.h"
-#include "appsManager/RelatedAppFilesScanner.h"
 #include "controls/lists/CustomTableView.h"
 #include "controls/rowcells/ImageTextCell.h"
 #include "controls/rowcells/RemoveButtonCell.h"
@@ -15,16 +14,10 @@
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSIndexSet.h"
 #include "platform/graphics/NSImage.h"
-#include "removal/AMPublicUtilities.h"
-#include "removal/RowIconLoader.h"
 
 namespace {
 
 constexpr long kSizeColumn = 3;
-
-dispatch_queue_t globalQueue() {
-    return dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT, 0);
-}
 
 // Applies `fn` to the delegate when it is alive and adopts the protocol.
 template <class Fn>
@@ -48,7 +41,10 @@ Ref<AMAppsViewController> AMAppsViewController::make() {
     return controller;
 }
 
-AMAppsViewController::AMAppsViewController() = default;
+AMAppsViewController::AMAppsViewController()
+    : sizes_([this](const Ref<AMAppItem>& item) { sizeArrived(item); }),
+      icons_([this](const NSImage* icon) { iconArrived(icon); },
+             RowIconLoader::Drawing::AfterArrival) {}
 
 AMAppsViewController::~AMAppsViewController() {
     // The table may outlive the list inside a view tree: it asks nothing of it any more.
@@ -111,19 +107,20 @@ void AMAppsViewController::getApplications() {
     };
     auto delivery = AMScanDelivery::make(AMCatalogueKind::itemMaker(appsType_),
                                          flushFoundItems(generation), std::move(end));
-    dispatch_async(
-        globalQueue(), [weak, receiver, folders = searchPaths_, type = appsType_, delivery] {
-            tell(receiver, [](AMAppsViewControllerDelegate& d) { d.isSearchButtonEdit(false); });
-            // One walk over every search folder: a folder reached again, through a link or as
-            // another search folder, is not listed twice.
-            BundleFolderWalk walk = AMCatalogueKind::walk(type, delivery);
-            for (const std::string& folder : folders) {
-                if (weak.expired()) break;
-                walk.walk(folder);
-                delivery->endOfSearchFolder();
-            }
-            delivery->finish();
-        });
+    dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT, 0),
+                   [weak, receiver, folders = searchPaths_, type = appsType_, delivery] {
+                       tell(receiver,
+                            [](AMAppsViewControllerDelegate& d) { d.isSearchButtonEdit(false); });
+                       // One walk over every search folder: a folder reached again, through a link
+                       // or as another search folder, is not listed twice.
+                       BundleFolderWalk walk = AMCatalogueKind::walk(type, delivery);
+                       for (const std::string& folder : folders) {
+                           if (weak.expired()) break;
+                           walk.walk(folder);
+                           delivery->endOfSearchFolder();
+                       }
+                       delivery->finish();
+                   });
 }
 
 void AMAppsViewController::applicationsInPath(const std::string& folder) {
@@ -174,17 +171,9 @@ void AMAppsViewController::updateTableName() {
 
 void AMAppsViewController::changeSelectAllButtonState() {
     const int ticked = static_cast<int>(model_.ticked().size());
-    const int shown = static_cast<int>(model_.shown().size());
     const float total = model_.tickedSpace();
-    std::string label = " ";
-    const char* image = "unsel";
-    if (ticked > 0) {
-        image = ticked < shown ? "halfsel" : "sel";
-        label = ns::stringWithFormat(
-            "Selected:  %d/%d  (%@)", ticked, shown,
-            AMPublicUtilities::convertVolSpace(static_cast<std::uint64_t>(total)));
-    }
-    if (selectAllBut_) selectAllBut_->setImage(NSImage::imageNamed(image));
+    const std::string label = model_.tickSummary();
+    if (selectAllBut_) selectAllBut_->setImage(NSImage::imageNamed(model_.tickImageName()));
     tell(delegate(),
          [&](AMAppsViewControllerDelegate& d) { d.changeUninstallState(ticked, total, label); });
 }
@@ -266,42 +255,15 @@ std::any AMAppsViewController::objectValueForTableColumn(NSTableView*, NSTableCo
                                                          long row) {
     const Ref<AMAppItem> item = model_.shownAt(row);
     if (!item || !column) return {};
-    const std::string& identifier = column->identifier();
-    if (identifier == "appname") return std::any(item->name());
-    if (identifier == "version") {
-        const NSStringOpt& version = item->bundleVersion();
-        return std::any(version && !version->empty() ? *version : std::string("Unknow"));
-    }
-    if (identifier == "Size") {
-        std::string size = item->size();
-        if (!item->bIsGetSize()) startSizeComputation(item);
-        return std::any(size);
-    }
-    if (identifier == "system") return std::any(item->isSystemAppStr());
-    if (identifier == "bundleID") return std::any(item->bundleID().value_or(std::string()));
+    if (column->identifier() == "Size") return std::any(sizes_.sizeToShow(item));
+    if (auto text = AMCatalogueModel::columnText(*item, column->identifier()))
+        return std::any(*text);
     return {};
 }
 
-void AMAppsViewController::startSizeComputation(const Ref<AMAppItem>& item) {
-    item->setBIsGetSize(true);
-    WeakRef<NSObject> weak = weak_from_this();
-    const std::string path = item->path();
-    dispatch_async(globalQueue(), [weak, item, path] {
-        const std::string size = RelatedAppFilesScanner::getFileSizeItem(path);
-        // The main thread never waits for a size task, so waiting for it here cannot deadlock.
-        dispatch_sync(dispatch_get_main_queue(), [&] {
-            if (auto self = std::dynamic_pointer_cast<AMAppsViewController>(weak.lock()))
-                self->sizeArrived(item, size);
-            else
-                item->setSize(size);
-        });
-    });
-}
-
-void AMAppsViewController::sizeArrived(const Ref<AMAppItem>& item, const std::string& size) {
-    // The size belongs to the record itself; its row is looked up now, since a search, a
-    // sort or a new scan may have moved it since the computation started.
-    item->setSize(size);
+void AMAppsViewController::sizeArrived(const Ref<AMAppItem>& item) {
+    // Its row is looked up now, since a search, a sort or a new scan may have moved it since
+    // the computation started.
     if (!tableView_) return;
     const long row = model_.rowOf(item.get());
     if (row < 0) return;
@@ -309,25 +271,7 @@ void AMAppsViewController::sizeArrived(const Ref<AMAppItem>& item, const std::st
                                         NSIndexSet::indexSetWithIndex(kSizeColumn));
 }
 
-bool AMAppsViewController::iconReady(const Ref<NSImage>& icon) {
-    if (!icon) return true;
-    if (iconsDecoding_.count(icon.get())) return false;
-    if (icon->isDecoded()) return true;
-    iconsDecoding_.insert(icon.get());
-    WeakRef<NSObject> weak = weak_from_this();
-    // A few at a time: the others wait their turn without holding the workers the scan needs.
-    RowIconLoader::decodeQueue().async([weak, icon] {
-        icon->isValid();  // reads the file and keeps the icon scaled to its size
-        dispatch_async(dispatch_get_main_queue(), [weak, icon] {
-            if (auto self = std::dynamic_pointer_cast<AMAppsViewController>(weak.lock()))
-                self->iconArrived(icon.get());
-        });
-    });
-    return false;
-}
-
 void AMAppsViewController::iconArrived(const NSImage* icon) {
-    iconsDecoding_.erase(icon);
     if (!tableView_) return;
     const long column = tableView_->columnWithIdentifier("appname");
     if (column < 0) return;
@@ -350,7 +294,7 @@ void AMAppsViewController::willDisplayCell(NSTableView*, NSCell* cell, NSTableCo
     } else if (identifier == "appname") {
         if (auto* nameCell = dynamic_cast<ImageTextCell*>(cell)) {
             // Until its icon is read, the row draws without one.
-            nameCell->setIconImage(iconReady(item->image()) ? item->image() : nullptr);
+            nameCell->setIconImage(icons_.imageToDraw(item->image(), nullptr));
             nameCell->setPrimaryTextKeyPath(item->name());
             const NSStringOpt& bundleID = item->bundleID();
             nameCell->setSecondaryTextKeyPath(bundleID && !bundleID->empty()

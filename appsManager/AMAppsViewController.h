@@ -13,13 +13,13 @@
 #include <chrono>
 #include <cstddef>
 #include <mutex>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "appsManager/AMAppItem.h"
 #include "appsManager/AMCatalogueModel.h"
+#include "appsManager/AMRowSizer.h"
 #include "appsManager/AMScanDelivery.h"
 #include "controls/rowcells/RemoveButtonCellDelegate.h"
 #include "platform/appkit/NSTableViewDataSource.h"
@@ -27,6 +27,7 @@
 #include "platform/appkit/NSViewController.h"
 #include "platform/foundation/NSString.h"
 #include "removal/BundleFolderWalk.h"
+#include "removal/RowIconLoader.h"
 
 class AMAppsViewControllerDelegate;
 class CustomTableView;
@@ -144,11 +145,9 @@ class AMAppsViewController : public NSViewController,
     /// On the main queue: appends a batch of the scan `generation` (Apple's bundles left out)
     /// to the full and shown lists, reloads once and brings the header up to date.
     void appendFoundItems(const std::vector<Ref<AMAppItem>>& rows, unsigned generation);
-    void startSizeComputation(const Ref<AMAppItem>& item);
-    void sizeArrived(const Ref<AMAppItem>& item, const std::string& size);
-    /// Whether `icon` can be drawn now; else its file is read and decoded on the global queue
-    /// (once) and the rows showing it are redrawn when it is ready.
-    bool iconReady(const Ref<NSImage>& icon);
+    /// Redraws the size of `item`'s row, if it is shown.
+    void sizeArrived(const Ref<AMAppItem>& item);
+    /// Redraws the visible rows showing `icon`.
     void iconArrived(const NSImage* icon);
     /// The name column's title from the kind and the shown count, with fresh header cells.
     void updateTableName();
@@ -164,7 +163,8 @@ class AMAppsViewController : public NSViewController,
     WeakRef<NSObject> delegate_;
     // Bumped by every getApplications: items of a scan that a newer one replaced are dropped.
     std::atomic<unsigned> scanGeneration_{0};
-    // Icons being decoded on the global queue. Their mutex is held while they decode, so the
-    // main thread asks nothing of them until they arrive.
-    std::set<const NSImage*> iconsDecoding_;
+    // Each displayed row's size, walked on the global queue the first time it is displayed.
+    AMRowSizer sizes_;
+    // Each displayed row's icon, read on the global queue; a row draws none until it arrives.
+    RowIconLoader icons_;
 };

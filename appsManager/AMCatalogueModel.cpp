@@ -14,6 +14,18 @@ Ref<AMAppItem> AMCatalogueModel::shownAt(long row) const {
     return shown_[static_cast<std::size_t>(row)];
 }
 
+std::optional<std::string> AMCatalogueModel::columnText(const AMAppItem& item,
+                                                        const std::string& identifier) {
+    if (identifier == "appname") return item.name();
+    if (identifier == "version") {
+        const NSStringOpt& version = item.bundleVersion();
+        return version && !version->empty() ? *version : std::string("Unknow");
+    }
+    if (identifier == "system") return item.isSystemAppStr();
+    if (identifier == "bundleID") return item.bundleID().value_or(std::string());
+    return std::nullopt;
+}
+
 long AMCatalogueModel::rowOf(const AMAppItem* item) const {
     auto found = std::find_if(shown_.begin(), shown_.end(),
                               [item](const Ref<AMAppItem>& shown) { return shown.get() == item; });
@@ -112,4 +124,16 @@ bool AMCatalogueModel::search(const NSStringOpt& key) {
     for (const Ref<AMAppItem>& item : shown_)
         if (item->bIsSelected()) ticked_.push_back(item);
     return true;
+}
+
+const char* AMCatalogueModel::tickImageName() const {
+    if (ticked_.empty()) return "unsel";
+    return ticked_.size() < shown_.size() ? "halfsel" : "sel";
+}
+
+std::string AMCatalogueModel::tickSummary() const {
+    if (ticked_.empty()) return " ";
+    return ns::stringWithFormat(
+        "Selected:  %d/%d  (%@)", static_cast<int>(ticked_.size()), static_cast<int>(shown_.size()),
+        AMPublicUtilities::convertVolSpace(static_cast<std::uint64_t>(tickedSpace())));
 }

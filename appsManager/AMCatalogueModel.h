@@ -5,6 +5,7 @@
 // back when the item is shown again. Main thread only.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ class AMCatalogueModel {
     /// The row showing `item`; -1 when it is not shown.
     long rowOf(const AMAppItem* item) const;
 
+    /// What `item`'s row shows in the column `identifier` ("appname", "version", "system" or
+    /// "bundleID"); nullopt for the other columns.
+    static std::optional<std::string> columnText(const AMAppItem& item,
+                                                 const std::string& identifier);
+
     /// Empties all three lists (before a scan).
     void clear();
     /// Empties the ticked and shown lists; the full list stays.
@@ -46,6 +52,11 @@ class AMCatalogueModel {
     bool isTicked(const AMAppItem* item) const;
     /// The sum of the sizes the ticked items' size texts stand for.
     float tickedSpace() const;
+    /// The header check box's image: "unsel" without ticks, "sel" with every shown item
+    /// ticked, else "halfsel".
+    const char* tickImageName() const;
+    /// "Selected:  <ticked>/<shown>  (<ticked space>)", or " " without ticks.
+    std::string tickSummary() const;
     /// Ticks every shown item, or none when all are ticked.
     void toggleAll();
     /// Ticks or unticks the shown item of `row`; false (nothing changed) outside the shown

@@ -5,12 +5,13 @@
 #include "platform/dispatch/Dispatch.h"
 #include "platform/graphics/DecodeGate.h"
 
-RowIconLoader::RowIconLoader(Arrived arrived) : state_(std::make_shared<State>()) {
+RowIconLoader::RowIconLoader(Arrived arrived, Drawing drawing)
+    : drawing_(drawing), state_(std::make_shared<State>()) {
     state_->arrived = std::move(arrived);
 }
 
 Ref<NSImage> RowIconLoader::imageToDraw(const Ref<NSImage>& icon, const Ref<NSImage>& standIn) {
-    if (!icon || !icon->name().empty() || icon->isDecoded()) return icon;
+    if (!icon || drawsNow(*icon)) return icon;
     if (state_->loading.insert(icon.get()).second) {
         std::weak_ptr<State> weak = state_;
         decodeQueue().async([weak, icon] {
@@ -24,6 +25,12 @@ Ref<NSImage> RowIconLoader::imageToDraw(const Ref<NSImage>& icon, const Ref<NSIm
         });
     }
     return standIn;
+}
+
+bool RowIconLoader::drawsNow(const NSImage& icon) const {
+    if (drawing_ == Drawing::WhenDecoded) return !icon.name().empty() || icon.isDecoded();
+    // An icon decoded while its arrival is on its way waits for it, with the rows to redraw.
+    return !isLoading(&icon) && icon.isDecoded();
 }
 
 LimitedQueue& RowIconLoader::decodeQueue() {

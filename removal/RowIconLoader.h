@@ -16,12 +16,21 @@ class RowIconLoader {
     /// Told on the main queue that `icon` is ready; never after the loader is gone.
     using Arrived = std::function<void(const NSImage* icon)>;
 
-    explicit RowIconLoader(Arrived arrived);
+    /// Which icons a row may draw before the loader has told of them.
+    enum class Drawing {
+        /// An icon decoded by then, or one of the application's own named images (cheap, and
+        /// already the look of the screen).
+        WhenDecoded,
+        /// Only an icon decoded before it was asked for: any other, named images too, is
+        /// read on the workers and drawn from the redraw that follows its arrival.
+        AfterArrival,
+    };
+
+    explicit RowIconLoader(Arrived arrived, Drawing drawing = Drawing::WhenDecoded);
     RowIconLoader(const RowIconLoader&) = delete;
     RowIconLoader& operator=(const RowIconLoader&) = delete;
 
-    /// What a row draws now for `icon`: the icon itself when it is decoded, or when it is one
-    /// of the application's own named images (cheap, and already the look of the screen);
+    /// What a row draws now for `icon`: the icon itself when the loader's Drawing allows it;
     /// otherwise `standIn`, and the icon's decode starts on the global queue unless it runs
     /// already. Main thread.
     Ref<NSImage> imageToDraw(const Ref<NSImage>& icon, const Ref<NSImage>& standIn);
@@ -38,5 +47,8 @@ class RowIconLoader {
         std::set<const NSImage*> loading;
         Arrived arrived;
     };
+    bool drawsNow(const NSImage& icon) const;
+
+    Drawing drawing_;
     std::shared_ptr<State> state_;
 };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,31 @@ TEST(AMCatalogueModel, SelectAllReachesOnlyTheRowsASearchShows) {
     EXPECT_TRUE(model.ticked().empty());
     model.search(std::string());
     EXPECT_EQ(names(model.ticked()), (std::vector<std::string>{"Gamma"}));
+}
+
+TEST(AMCatalogueModel, ColumnTextsStandInForMissingVersionAndIdentifier) {
+    struct Case {
+        NSStringOpt version, bundleID;
+        std::string column;
+        std::optional<std::string> text;
+    } cases[] = {
+        {std::string("2.1"), std::string("org.x"), "appname", std::string("Tool")},
+        {std::string("2.1"), std::nullopt, "version", std::string("2.1")},
+        {std::nullopt, std::nullopt, "version", std::string("Unknow")},
+        {std::string(), std::nullopt, "version", std::string("Unknow")},
+        {std::nullopt, std::string("org.x"), "bundleID", std::string("org.x")},
+        {std::nullopt, std::nullopt, "bundleID", std::string()},
+        {std::nullopt, std::nullopt, "Size", std::nullopt},
+        {std::nullopt, std::nullopt, "CheckBox", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Ref<AMAppItem> item = AMAppItem::make();
+        item->setName("Tool");
+        item->setSize("1.00 KB");
+        item->setBundleVersion(c.version);
+        item->setBundleID(c.bundleID);
+        EXPECT_EQ(AMCatalogueModel::columnText(*item, c.column), c.text) << c.column;
+    }
 }
 
 }  // namespace
