@@ -73,6 +73,9 @@ run_and_shoot() {
   sleep 0.3
   xdotool mousemove --sync $((X + 620)) $((Y + 500))
   xdotool click --repeat 3 --delay 40 5
+  # Past the overlay scroller's fade (1.5 s after the last scroll): two shots half a second apart
+  # can agree before it starts, and the other run may be caught after it.
+  sleep 2.5
   settled "$name-end" # everything drawn, the pointer resting over a row
   mv "$out/$name-end-b.png" "$out/$name.png"
   kill "$app_pid" 2>/dev/null || true
