@@ -204,14 +204,16 @@ inline std::optional<int> runUnprivileged(const std::function<int()>& check) {
     });
 }
 
-/// Runs `compute` as by runUnprivileged and hands its result (a trivially copyable value) back
-/// through a pipe: nullopt when the identity could not be dropped, an empty inner value when the
-/// child did not report one.
+/// Runs `compute` through `run` (runInChild with a preparation, runUnprivileged, ...) and
+/// hands its result (a trivially copyable value) back through a pipe: nullopt when `run` could
+/// not start the child, an empty inner value when the child did not report one.
 template <class T>
-std::optional<std::optional<T>> computeUnprivileged(const std::function<T()>& compute) {
+std::optional<std::optional<T>> computeInChild(
+    const std::function<std::optional<int>(const std::function<int()>&)>& run,
+    const std::function<T()>& compute) {
     int pipefd[2];
     if (pipe(pipefd) != 0) return std::optional<T>();
-    auto result = runUnprivileged([&] {
+    auto result = run([&] {
         T value = compute();
         return write(pipefd[1], &value, sizeof value) == static_cast<ssize_t>(sizeof value) ? 0 : 1;
     });
@@ -222,6 +224,12 @@ std::optional<std::optional<T>> computeUnprivileged(const std::function<T()>& co
     if (!result) return std::nullopt;
     if (*result != 0 || got != static_cast<ssize_t>(sizeof value)) return std::optional<T>();
     return std::optional<T>(value);
+}
+
+/// Runs `compute` as by runUnprivileged and hands its result back as computeInChild does.
+template <class T>
+std::optional<std::optional<T>> computeUnprivileged(const std::function<T()>& compute) {
+    return computeInChild<T>(runUnprivileged, compute);
 }
 
 /// The uid that runUnprivileged checks run as.

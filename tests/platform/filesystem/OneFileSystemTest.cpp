@@ -34,25 +34,15 @@ bool exists(const std::string& path) {
 template <class T>
 std::optional<std::optional<T>> computeWithMounts(const std::function<bool()>& mountThem,
                                                   const std::function<T()>& compute) {
-    int pipefd[2];
-    if (pipe(pipefd) != 0) return std::optional<T>();
-    auto result = fixtures::runInChild(
-        [&] {
-            T value = compute();
-            return write(pipefd[1], &value, sizeof value) == static_cast<ssize_t>(sizeof value) ? 0
-                                                                                                : 1;
+    return fixtures::computeInChild<T>(
+        [&](const std::function<int()>& check) {
+            return fixtures::runInChild(check, [&] {
+                return unshare(CLONE_NEWNS) == 0 &&
+                       mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                       mountThem();
+            });
         },
-        [&] {
-            return unshare(CLONE_NEWNS) == 0 &&
-                   mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 && mountThem();
-        });
-    close(pipefd[1]);
-    T value{};
-    const ssize_t got = read(pipefd[0], &value, sizeof value);
-    close(pipefd[0]);
-    if (!result) return std::nullopt;
-    if (*result != 0 || got != static_cast<ssize_t>(sizeof value)) return std::optional<T>();
-    return std::optional<T>(value);
+        compute);
 }
 
 // What the child saw: the size of the leftover, the removal's outcome, and what stayed.
