@@ -46,9 +46,7 @@ class IncrementalDrawing : public ::testing::Test {
   protected:
     void SetUp() override {
         registerApplicationClasses();
-        fixtures::linkRealInterfaceFilesAndImages(dir.path());
-        for (const char* file : {"StringMessage.plist", "Info.plist"})
-            fs::copy_file(fs::path(UNINSTALLER_RESOURCES_DIR) / file, dir / file);
+        fixtures::makeStartupResources(dir.path());
         resources = std::make_unique<fixtures::ScopedResources>(dir.path());
         fs::create_directories(home / "Library");
         for (int i = 0; i < 40; ++i)

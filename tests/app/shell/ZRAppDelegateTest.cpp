@@ -36,11 +36,7 @@ class AppDelegate : public ::testing::Test {
   protected:
     void SetUp() override {
         registerApplicationClasses();
-        // The real interface files and images; a copy of the settings file, which start-up
-        // writes the fonts into.
-        fixtures::linkRealInterfaceFilesAndImages(dir.path());
-        for (const char* file : {"StringMessage.plist", "Info.plist"})
-            fs::copy_file(fs::path(UNINSTALLER_RESOURCES_DIR) / file, dir / file);
+        fixtures::makeStartupResources(dir.path());
         resources = std::make_unique<fixtures::ScopedResources>(dir.path());
         NSApplication::resetSharedApplicationForTesting();
         app = std::make_shared<MyNSApplication>();
