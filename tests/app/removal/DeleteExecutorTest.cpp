@@ -261,6 +261,19 @@ class PrivilegedRoadTest : public ::testing::Test {
         ::lchown(root.c_str(), fixtures::kNobody, fixtures::kNogroup);
     }
 
+    /// A folder (with a file inside) and a file, owned by the unprivileged user, that this user
+    /// cannot remove: their parent is not writable, and neither are they.
+    std::pair<std::string, std::string> lockedFolderAndFile() {
+        const TempDir& d = dir_;
+        std::string folder = d.write("locked/Sub/inner", "i").substr(0, (d / "locked/Sub").size());
+        std::string file = d.write("locked/file", "f");
+        giveToUnprivileged(d.path());
+        ::chmod(folder.c_str(), 0550);
+        ::chmod(file.c_str(), 0400);
+        ::chmod((d / "locked").c_str(), 0555);
+        return {folder, file};
+    }
+
     FakeEscalation granting_;
     TempDir dir_;
     TempDir helperDir_;
@@ -496,13 +509,7 @@ TYPED_TEST(DeleteExecutorTest, RightsAndTheHelperEndWithEachList) {
 TYPED_TEST(DeleteExecutorTest, AnItemOpenedUpForTheAttemptIsClosedAgainBeforeThePrompt) {
     // A folder and a file the user cannot remove: their parent is not writable. Each is opened
     // up for its owner for the plain attempt and closed again before the password is asked for.
-    const TempDir& d = this->dir_;
-    std::string folder = d.write("locked/Sub/inner", "i").substr(0, (d / "locked/Sub").size());
-    std::string file = d.write("locked/file", "f");
-    this->giveToUnprivileged(d.path());
-    ::chmod(folder.c_str(), 0550);
-    ::chmod(file.c_str(), 0400);
-    ::chmod((d / "locked").c_str(), 0555);
+    const auto [folder, file] = this->lockedFolderAndFile();
     FakeEscalation fake(Prompts().refuse({1}).probing({folder, file}));
     this->use(fake);
 
@@ -531,13 +538,7 @@ TYPED_TEST(DeleteExecutorTest, AnItemOpenedUpForTheAttemptIsClosedAgainBeforeThe
 }
 
 TYPED_TEST(DeleteExecutorTest, AnApplicationThatDiesDuringThePromptLeavesNothingOpenedUp) {
-    const TempDir& d = this->dir_;
-    std::string folder = d.write("locked/Sub/inner", "i").substr(0, (d / "locked/Sub").size());
-    std::string file = d.write("locked/file", "f");
-    this->giveToUnprivileged(d.path());
-    ::chmod(folder.c_str(), 0550);
-    ::chmod(file.c_str(), 0400);
-    ::chmod((d / "locked").c_str(), 0555);
+    const auto [folder, file] = this->lockedFolderAndFile();
     FakeEscalation fake(Prompts().killingTheApplication());
     this->use(fake);
 
