@@ -12,17 +12,11 @@
 #include "platform/graphics/NSParagraphStyle.h"
 #include "platform/graphics/NSShadow.h"
 #include "platform/graphics/detail/CairoGraphics.h"
+#include "platform/graphics/detail/TextLayoutCache.h"
 
 using namespace platform::detail;
 
 namespace {
-
-struct GObjectUnref {
-    void operator()(void* object) const {
-        if (object) g_object_unref(object);
-    }
-};
-using Layout = std::unique_ptr<PangoLayout, GObjectUnref>;
 
 template <class T>
 const T* attribute(const NSAttributes& attributes, const std::string& name) {
@@ -82,14 +76,8 @@ cairo_t* measuringContext() {
     return scratch.cr;
 }
 
-struct Built {
-    Layout layout;
-    NSTextAlignment alignment = NSNaturalTextAlignment;
-    bool alignByHand = false;  // lines are not wrapped: the layout has no width to align in
-};
-
 /// Lays `text` out for `cr`; `width` <= 0 lays it out without wrapping.
-Built build(cairo_t* cr, const NSAttributedString& text, double width) {
+BuiltText build(cairo_t* cr, const NSAttributedString& text, double width) {
     PangoContext* pango = pango_cairo_create_context(cr);
     pango_cairo_context_set_resolution(pango, 72);
     cairo_font_options_t* options = cairo_font_options_create();
@@ -97,7 +85,7 @@ Built build(cairo_t* cr, const NSAttributedString& text, double width) {
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
     pango_cairo_context_set_font_options(pango, options);
     cairo_font_options_destroy(options);
-    Built built;
+    BuiltText built;
     built.layout.reset(pango_layout_new(pango));
     g_object_unref(pango);
     PangoLayout* layout = built.layout.get();
@@ -200,6 +188,69 @@ Built build(cairo_t* cr, const NSAttributedString& text, double width) {
     return built;
 }
 
+void append(std::string& key, const void* bytes, std::size_t size) {
+    key.append(static_cast<const char*>(bytes), size);
+}
+
+void appendColor(std::string& key, const NSColor& color) {
+    double rgba[] = {color.redComponent(), color.greenComponent(), color.blueComponent(),
+                     color.alphaComponent()};
+    append(key, rgba, sizeof rgba);
+}
+
+/// Everything `build` reads, and the linear part of the transform the layout is shaped for
+/// (Pango shapes again when it changes, but not for a translation).
+std::string keyOf(const NSAttributedString& text, double width, const cairo_matrix_t& matrix) {
+    std::string key;
+    double numbers[] = {width > 0 ? width : 0, matrix.xx, matrix.yx, matrix.xy, matrix.yy};
+    append(key, numbers, sizeof numbers);
+    const std::string& string = text.string();
+    std::size_t length = string.size();
+    append(key, &length, sizeof length);
+    key += string;
+    for (const NSAttributedString::Run& run : text.runs()) {
+        const NSAttributes& a = run.attributes;
+        std::size_t range[] = {run.range.location, run.range.length};
+        append(key, range, sizeof range);
+        if (auto* font = attribute<Ref<NSFont>>(a, NSFontAttributeName); font && *font) {
+            double size = (*font)->pointSize();
+            append(key, &size, sizeof size);
+            key += (*font)->face().pangoDescription;
+        }
+        key += '\0';
+        auto* color = attribute<Ref<NSColor>>(a, NSForegroundColorAttributeName);
+        appendColor(key, color && *color ? **color : *NSColor::blackColor());
+        if (auto* bg = attribute<Ref<NSColor>>(a, NSBackgroundColorAttributeName); bg && *bg) {
+            key += 'b';
+            appendColor(key, **bg);
+        }
+        long underline = underlineOf(a);
+        append(key, &underline, sizeof underline);
+    }
+    if (Ref<NSParagraphStyle> style = paragraphStyleOf(text)) {
+        long settings[] = {static_cast<long>(style->alignment()),
+                           static_cast<long>(style->lineBreakMode())};
+        append(key, settings, sizeof settings);
+    }
+    return key;
+}
+
+/// The layout of `text` for `cr` (shaped for `matrix`, the transform it will be shown with),
+/// kept by this thread for the next time the same text is drawn or measured.
+const BuiltText& layoutFor(cairo_t* cr, const NSAttributedString& text, double width,
+                           const cairo_matrix_t& matrix) {
+    TextLayoutCache& cache = TextLayoutCache::current();
+    std::string key = keyOf(text, width, matrix);
+    if (BuiltText* kept = cache.find(key)) return *kept;
+    return cache.insert(std::move(key), build(cr, text, width));
+}
+
+const BuiltText& measuredLayout(const NSAttributedString& text, double width) {
+    cairo_matrix_t identity;
+    cairo_matrix_init_identity(&identity);
+    return layoutFor(measuringContext(), text, width, identity);
+}
+
 NSSize logicalSize(PangoLayout* layout) {
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
@@ -221,10 +272,13 @@ void draw(const NSAttributedString& text, NSRect area, bool inRect) {
     auto context = NSGraphicsContext::currentContext();
     if (!context || text.length() == 0) return;
     cairo_t* cr = cairoOf(*context);
-    Built built = build(cr, text, inRect ? area.size.width : 0);
+    bool flipped = context->isFlipped();
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    if (!flipped) cairo_matrix_scale(&matrix, 1, -1);
+    const BuiltText& built = layoutFor(cr, text, inRect ? area.size.width : 0, matrix);
     PangoLayout* layout = built.layout.get();
     NSSize size = logicalSize(layout);
-    bool flipped = context->isFlipped();
     Ref<NSShadow> shadow = shadowOf(text);
     double dx = 0;
     if (built.alignByHand) {
@@ -275,19 +329,16 @@ void drawInRect(const NSAttributedString& text, NSRect rect) {
 
 NSSize size(const NSAttributedString& text) {
     if (text.length() == 0) return NSZeroSize;
-    Built built = build(measuringContext(), text, 0);
-    return logicalSize(built.layout.get());
+    return logicalSize(measuredLayout(text, 0).layout.get());
 }
 
 NSRect boundingRectWithSize(const NSAttributedString& text, NSSize size, unsigned long options) {
     if (text.length() == 0) return NSZeroRect;
     if (options & NSStringDrawingUsesLineFragmentOrigin) {
-        Built built = build(measuringContext(), text, size.width);
-        NSSize s = logicalSize(built.layout.get());
+        NSSize s = logicalSize(measuredLayout(text, size.width).layout.get());
         return NSMakeRect(0, 0, s.width, s.height);
     }
-    Built built = build(measuringContext(), text, 0);
-    PangoLayout* layout = built.layout.get();
+    PangoLayout* layout = measuredLayout(text, 0).layout.get();
     PangoRectangle logical;
     pango_layout_line_get_extents(pango_layout_get_line_readonly(layout, 0), nullptr, &logical);
     double baseline = static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
