@@ -7,7 +7,7 @@
 set(LAYER_THIRD_PARTY_HEADERS
     "plist/=libplist" "curl/=libcurl" "unicode/=ICU" "cairo=Cairo" "pango/=Pango"
     "fontconfig/=fontconfig" "librsvg/=librsvg" "openjpeg=OpenJPEG" "pugixml=pugixml"
-    "SDL=SDL2" "X11/=X11")
+    "SDL=SDL2" "X11/=X11" "png.h=libpng")
 
 # Platform layers, from the bottom.
 set(LAYER_FOLDERS
@@ -31,7 +31,7 @@ set(LAYER_USES_platform/security platform/foundation platform/filesystem)
 set(LAYER_LIBS_platform/security)
 
 set(LAYER_USES_platform/graphics platform/foundation)
-set(LAYER_LIBS_platform/graphics Cairo Pango fontconfig librsvg OpenJPEG)
+set(LAYER_LIBS_platform/graphics Cairo Pango fontconfig librsvg OpenJPEG libpng)
 
 set(LAYER_USES_platform/appkit platform/foundation platform/dispatch platform/graphics)
 set(LAYER_LIBS_platform/appkit pugixml)

@@ -1,11 +1,10 @@
 #include "platform/graphics/IcnsReader.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "platform/graphics/IcnsJpeg2000.h"
+#include "platform/graphics/IcnsPng.h"
 
 namespace icns {
 
@@ -141,48 +140,6 @@ std::optional<Bitmap> decodeRunLength(std::span<const std::uint8_t> bytes,
         bitmap.pixels[i] = premultipliedPixel(alpha ? alpha[i] : 0xff, colour[i], colour[size + i],
                                               colour[2 * size + i]);
     }
-    return bitmap;
-}
-
-std::optional<Bitmap> decodePng(std::span<const std::uint8_t> data) {
-    struct Reader {
-        std::span<const std::uint8_t> rest;
-    } reader{data};
-    cairo_surface_t* png = cairo_image_surface_create_from_png_stream(
-        [](void* closure, unsigned char* out, unsigned int length) {
-            auto* r = static_cast<Reader*>(closure);
-            if (length > r->rest.size()) return CAIRO_STATUS_READ_ERROR;
-            std::memcpy(out, r->rest.data(), length);
-            r->rest = r->rest.subspan(length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &reader);
-    std::optional<Bitmap> bitmap;
-    if (cairo_surface_status(png) == CAIRO_STATUS_SUCCESS) {
-        const int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
-        // Whatever format the PNG came in (opaque ones come without alpha), painted into ARGB.
-        cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-        cairo_t* cr = cairo_create(argb);
-        cairo_set_source_surface(cr, png, 0, 0);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        // The PNG reader's bitmap goes before the copy is made: two full bitmaps at most.
-        cairo_surface_destroy(png);
-        png = nullptr;
-        cairo_surface_flush(argb);
-        if (cairo_surface_status(argb) == CAIRO_STATUS_SUCCESS && w > 0 && h > 0) {
-            bitmap = Bitmap{static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), {}};
-            bitmap->pixels.resize(std::size_t(w) * h);
-            const unsigned char* rows = cairo_image_surface_get_data(argb);
-            const int stride = cairo_image_surface_get_stride(argb);
-            for (int y = 0; y < h; ++y)
-                std::memcpy(bitmap->pixels.data() + std::size_t(y) * w,
-                            rows + std::size_t(y) * stride, std::size_t(w) * 4);
-        }
-        cairo_surface_destroy(argb);
-    }
-    if (png) cairo_surface_destroy(png);
     return bitmap;
 }
 
