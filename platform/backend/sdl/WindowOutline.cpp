@@ -16,6 +16,7 @@ bool WindowOutline::update(const unsigned char* argb, int width, int height, int
         width_ = width;
         height_ = height;
         inside_.assign(std::size_t(width) * std::size_t(height), 0);
+        outsideInRow_.assign(std::size_t(height), width);
         read.assign(1, Rect{0, 0, width, height});
         changed = true;
     }
@@ -34,6 +35,7 @@ bool WindowOutline::update(const unsigned char* argb, int width, int height, int
             std::uint8_t* kept = inside_.data() + std::size_t(y) * std::size_t(width) + x0;
             if (std::memcmp(kept, now.data(), now.size()) == 0) continue;
             std::memcpy(kept, now.data(), now.size());
+            recountRow(y);
             changed = true;
         }
     }
@@ -49,6 +51,9 @@ void WindowOutline::move(const Move& m) {
     const int toX0 = std::max(x0, x0 + m.dx), toX1 = std::min(x1, x1 + m.dx);
     const int toY0 = std::max(y0, y0 + m.dy), toY1 = std::min(y1, y1 + m.dy);
     if (toX1 <= toX0 || toY1 <= toY0) return;
+    if (std::all_of(outsideInRow_.begin() + y0, outsideInRow_.begin() + y1,
+                    [](int outside) { return outside == 0; }))
+        return;  // inside moved onto inside
     const std::size_t length = std::size_t(toX1 - toX0);
     auto at = [&](int x, int y) { return inside_.data() + std::size_t(y) * width_ + x; };
     if (m.dy > 0) {
@@ -58,11 +63,19 @@ void WindowOutline::move(const Move& m) {
         for (int y = toY0; y < toY1; ++y)
             std::memmove(at(toX0, y), at(toX0 - m.dx, y - m.dy), length);
     }
+    for (int y = toY0; y < toY1; ++y)
+        recountRow(y);
+}
+
+void WindowOutline::recountRow(int y) {
+    const std::uint8_t* row = inside_.data() + std::size_t(y) * std::size_t(width_);
+    outsideInRow_[std::size_t(y)] = int(std::count(row, row + width_, std::uint8_t{0}));
 }
 
 void WindowOutline::reset() {
     width_ = height_ = -1;
     inside_.clear();
+    outsideInRow_.clear();
 }
 
 }  // namespace platform::sdl

@@ -26,7 +26,8 @@ class WindowOutline {
     bool update(const unsigned char* argb, int width, int height, int stride,
                 const std::vector<Rect>& rects);
     /// Moves what is recorded as the pixels were moved, so that they need not be read again
-    /// (nothing before the first update).
+    /// (nothing before the first update). Rows wholly inside the outline (a scrolled list's
+    /// rows, in any window whose outline lies at its edges) are not touched.
     void move(const Move& move);
     /// Forgets everything: the next update reads the whole image and answers true.
     void reset();
@@ -35,6 +36,9 @@ class WindowOutline {
     int width_ = -1;
     int height_ = -1;
     std::vector<std::uint8_t> inside_;
+    std::vector<int> outsideInRow_;  // the pixels of each row recorded outside the outline
+
+    void recountRow(int y);
 };
 
 }  // namespace platform::sdl
