@@ -51,6 +51,16 @@ void ZRLanguageRowCells::fill(NSOutlineView* outline, NSCell* cell, NSTableColum
     }
 }
 
+void ZRLanguageRowCells::openOrCloseClickedRow(NSOutlineView* outline) {
+    if (!outline) return;
+    Ref<NSObject> item = outline->itemAtRow(outline->clickedRow());
+    if (!item) return;
+    if (outline->isItemExpanded(item))
+        outline->collapseItem(item);
+    else
+        outline->expandItem(item);
+}
+
 void ZRLanguageRowCells::iconArrived(const NSImage* icon) {
     Ref<NSOutlineView> outline = outline_.lock();
     if (!outline) return;

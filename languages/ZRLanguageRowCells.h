@@ -30,6 +30,9 @@ class ZRLanguageRowCells {
     void fill(NSOutlineView* outline, NSCell* cell, NSTableColumn* column,
               const Ref<NSObject>& item, const WeakRef<NSObject>& owner);
 
+    /// The arrow's click: the item of `outline`'s clicked row opens or closes.
+    static void openOrCloseClickedRow(NSOutlineView* outline);
+
   private:
     /// Redraws the visible rows that show `icon`, now read.
     void iconArrived(const NSImage* icon);

@@ -127,10 +127,6 @@ void ZRLanguagesViewController::scanCompleted() {
 
 // --- The tree shown -------------------------------------------------------------------------
 
-const ZRNodeList& ZRLanguagesViewController::shownRootList() const {
-    return trees_.shown();
-}
-
 long ZRLanguagesViewController::numberOfChildrenOfItem(NSOutlineView*, const Ref<NSObject>& item) {
     const ZRTreeNode* node = nodeOf(item);
     return item && !node ? 0 : static_cast<long>(trees_.rowCount(node));
@@ -181,13 +177,7 @@ std::optional<bool> ZRLanguagesViewController::shouldSelectTableColumn(NSOutline
 }
 
 void ZRLanguagesViewController::openOrClose() {
-    if (!outlineView_) return;
-    Ref<NSObject> item = outlineView_->itemAtRow(outlineView_->clickedRow());
-    if (!item) return;
-    if (outlineView_->isItemExpanded(item))
-        outlineView_->collapseItem(item);
-    else
-        outlineView_->expandItem(item);
+    ZRLanguageRowCells::openOrCloseClickedRow(outlineView_.get());
 }
 
 void ZRLanguagesViewController::changeShowType(NSObject*) {
@@ -313,15 +303,6 @@ void ZRLanguagesViewController::folderReported(const Ref<ZRTreeNode>& leaf, bool
     removeLanguageButtonAction();
 }
 
-int ZRLanguagesViewController::removeObjWithTreeNode(const Ref<ZRTreeNode>& top,
-                                                     const Ref<ZRTreeNode>& leaf) {
-    return ZRLanguageTreeModel::removeObjWithTreeNode(top, leaf);
-}
-
-std::string ZRLanguagesViewController::getChiSizeWith(const KBNodeList& nodes) {
-    return ZRLanguageTreeModel::getChiSizeWith(nodes);
-}
-
 void ZRLanguagesViewController::removelanguageEnd() {
     removal_.closeConfirmation();
     removeLanguageButtonAction();
@@ -331,18 +312,4 @@ void ZRLanguagesViewController::removelanguageEnd() {
 
 Ref<NSImage> ZRLanguagesViewController::resizeImage(const Ref<NSImage>& image, NSSize size) {
     return image ? image->imageCroppedToFill(size) : NSImage::initWithSize(size);
-}
-
-// --- The scan -------------------------------------------------------------------------------
-
-void ZRLanguagesViewController::enumerateLanguages(const std::string& folder) {
-    scanner_.enumerateLanguages(folder);
-}
-
-Ref<ZRTreeNode> ZRLanguagesViewController::constructTreeNode(const std::string& path) {
-    return LanguageScanner::constructTreeNode(path);
-}
-
-void ZRLanguagesViewController::buildLanguagesTree() {
-    scanner_.buildLanguagesTree();
 }

@@ -66,9 +66,11 @@ class ZRLanguagesViewController : public NSViewController,
     /// The scan's steps, run by its LanguageScanner (see there): the bundles of `folder` and
     /// below into the by-application list, one bundle's application node, and the
     /// by-language list from the by-application list.
-    void enumerateLanguages(const std::string& folder);
-    Ref<ZRTreeNode> constructTreeNode(const std::string& path);
-    void buildLanguagesTree();
+    void enumerateLanguages(const std::string& folder) { scanner_.enumerateLanguages(folder); }
+    Ref<ZRTreeNode> constructTreeNode(const std::string& path) {
+        return LanguageScanner::constructTreeNode(path);
+    }
+    void buildLanguagesTree() { scanner_.buildLanguagesTree(); }
 
     /// The trees the screen shows; empty until the scan completion.
     const ZRNodeList& appLanguages() const { return trees_.appLanguages(); }
@@ -99,7 +101,7 @@ class ZRLanguagesViewController : public NSViewController,
     /// The view segment: the other tree with its header titles.
     void changeShowType(NSObject* sender);
     /// The root list shown now.
-    const ZRNodeList& shownRootList() const;
+    const ZRNodeList& shownRootList() const { return trees_.shown(); }
 
     // Ticks.
     /// A row's check box was clicked (the row is selected by then).
@@ -139,9 +141,13 @@ class ZRLanguagesViewController : public NSViewController,
     void deleteRelatedFile(const Ref<ZRTreeNode>& entry) override;
     void deleteRelatedFileFail(const Ref<ZRTreeNode>& entry) override;
     /// Drops the child of `top` with `leaf`'s path and recounts `top`; 1 when one was found.
-    int removeObjWithTreeNode(const Ref<ZRTreeNode>& top, const Ref<ZRTreeNode>& leaf);
+    int removeObjWithTreeNode(const Ref<ZRTreeNode>& top, const Ref<ZRTreeNode>& leaf) {
+        return ZRLanguageTreeModel::removeObjWithTreeNode(top, leaf);
+    }
     /// The size text of the sum of the nodes' sizes.
-    static std::string getChiSizeWith(const KBNodeList& nodes);
+    static std::string getChiSizeWith(const KBNodeList& nodes) {
+        return ZRLanguageTreeModel::getChiSizeWith(nodes);
+    }
     /// The end dialog's OK: the confirmation dialog closes, the Remove button is brought up to
     /// date.
     void removelanguageEnd() override;
