@@ -2,9 +2,8 @@
 
 #include "appsManager/AMAppsViewControllerDelegate.h"
 #include "appsManager/AMCatalogueKind.h"
+#include "appsManager/AMHeaderCheckBox.h"
 #include "controls/lists/CustomTableView.h"
-#include "controls/rowcells/ImageTextCell.h"
-#include "controls/rowcells/RemoveButtonCell.h"
 #include "platform/appkit/NSButton.h"
 #include "platform/appkit/NSCell.h"
 #include "platform/appkit/NSTableColumn.h"
@@ -42,9 +41,7 @@ Ref<AMAppsViewController> AMAppsViewController::make() {
 }
 
 AMAppsViewController::AMAppsViewController()
-    : sizes_([this](const Ref<AMAppItem>& item) { sizeArrived(item); }),
-      icons_([this](const NSImage* icon) { iconArrived(icon); },
-             RowIconLoader::Drawing::AfterArrival) {}
+    : sizes_([this](const Ref<AMAppItem>& item) { sizeArrived(item); }), cells_(model_) {}
 
 AMAppsViewController::~AMAppsViewController() {
     // The table may outlive the list inside a view tree: it asks nothing of it any more.
@@ -77,6 +74,7 @@ void AMAppsViewController::awakeFromNib() {
             column->dataCell()->setAction(SEL("selectUninstallApp"));
         }
         getLanguagsTableHeaderView();
+        cells_.setTable(tableView_);
     }
     model_.clearTickedAndShown();
     getApplications();
@@ -227,16 +225,7 @@ NSTableHeaderView* AMAppsViewController::getLanguagsTableHeaderView() {
     if (!tableView_) return nullptr;
     NSTableHeaderView* header = tableView_->headerView().get();
     if (!header) return nullptr;
-    if (!selectAllBut_) {
-        selectAllBut_ = NSButton::make(NSMakeRect(13, 12, 16, 16));
-        selectAllBut_->setBordered(false);
-        selectAllBut_->setImage(NSImage::imageNamed("unsel"));
-        selectAllBut_->setButtonType(NSButtonTypeMomentaryChange);
-        selectAllBut_->setImageScaling(NSImageScaleAxesIndependently);
-        selectAllBut_->setImagePosition(NSImageOnly);
-        selectAllBut_->setTarget(weak_from_this());
-        selectAllBut_->setAction(SEL("selectAllButtonAction:"));
-    }
+    if (!selectAllBut_) selectAllBut_ = AMHeaderCheckBox::make(weak_from_this());
     if (selectAllBut_->superview() != header) header->addSubview(selectAllBut_);
     return header;
 }
@@ -271,42 +260,9 @@ void AMAppsViewController::sizeArrived(const Ref<AMAppItem>& item) {
                                         NSIndexSet::indexSetWithIndex(kSizeColumn));
 }
 
-void AMAppsViewController::iconArrived(const NSImage* icon) {
-    if (!tableView_) return;
-    const long column = tableView_->columnWithIdentifier("appname");
-    if (column < 0) return;
-    // Only visible rows can show it; the others pick it up when they are drawn.
-    const NSRange rows = tableView_->rowsInRect(tableView_->visibleRect());
-    for (std::size_t i = rows.location;
-         i < rows.location + rows.length && i < model_.shown().size(); ++i)
-        if (model_.shown()[i]->image().get() == icon)
-            tableView_->setNeedsDisplayInRect(
-                tableView_->frameOfCellAtColumn(column, static_cast<long>(i)));
-}
-
 void AMAppsViewController::willDisplayCell(NSTableView*, NSCell* cell, NSTableColumn* column,
                                            long row) {
-    const Ref<AMAppItem> item = model_.shownAt(row);
-    if (!cell || !column || !item) return;
-    const std::string& identifier = column->identifier();
-    if (identifier == "CheckBox") {
-        cell->setImage(NSImage::imageNamed(model_.isTicked(item.get()) ? "sel" : "unsel"));
-    } else if (identifier == "appname") {
-        if (auto* nameCell = dynamic_cast<ImageTextCell*>(cell)) {
-            // Until its icon is read, the row draws without one.
-            nameCell->setIconImage(icons_.imageToDraw(item->image(), nullptr));
-            nameCell->setPrimaryTextKeyPath(item->name());
-            const NSStringOpt& bundleID = item->bundleID();
-            nameCell->setSecondaryTextKeyPath(bundleID && !bundleID->empty()
-                                                  ? std::optional<std::string>(*bundleID)
-                                                  : std::nullopt);
-        }
-    } else if (identifier == "uninstall") {
-        if (auto* trash = dynamic_cast<RemoveButtonCell*>(cell)) {
-            trash->setDelegate(weak_from_this());
-            trash->setIsIn(row == selectRow_);
-        }
-    }
+    cells_.fill(cell, column, row, row == selectRow_, weak_from_this());
 }
 
 std::optional<bool> AMAppsViewController::shouldSelectTableColumn(NSTableView*, NSTableColumn*) {

@@ -19,6 +19,7 @@
 
 #include "appsManager/AMAppItem.h"
 #include "appsManager/AMCatalogueModel.h"
+#include "appsManager/AMCatalogueRowCells.h"
 #include "appsManager/AMRowSizer.h"
 #include "appsManager/AMScanDelivery.h"
 #include "controls/rowcells/RemoveButtonCellDelegate.h"
@@ -27,7 +28,6 @@
 #include "platform/appkit/NSViewController.h"
 #include "platform/foundation/NSString.h"
 #include "removal/BundleFolderWalk.h"
-#include "removal/RowIconLoader.h"
 
 class AMAppsViewControllerDelegate;
 class CustomTableView;
@@ -147,8 +147,6 @@ class AMAppsViewController : public NSViewController,
     void appendFoundItems(const std::vector<Ref<AMAppItem>>& rows, unsigned generation);
     /// Redraws the size of `item`'s row, if it is shown.
     void sizeArrived(const Ref<AMAppItem>& item);
-    /// Redraws the visible rows showing `icon`.
-    void iconArrived(const NSImage* icon);
     /// The name column's title from the kind and the shown count, with fresh header cells.
     void updateTableName();
 
@@ -165,6 +163,7 @@ class AMAppsViewController : public NSViewController,
     std::atomic<unsigned> scanGeneration_{0};
     // Each displayed row's size, walked on the global queue the first time it is displayed.
     AMRowSizer sizes_;
-    // Each displayed row's icon, read on the global queue; a row draws none until it arrives.
-    RowIconLoader icons_;
+    // The rows' cells, with each displayed row's icon read on the global queue; a row draws none
+    // until it arrives.
+    AMCatalogueRowCells cells_;
 };

@@ -4,25 +4,17 @@
 #include <utility>
 
 #include "controls/RFOverlayScrollView/RFOverlayScrollView.h"
-#include "controls/buttons/TCImageButton.h"
 #include "controls/lists/CustemOutlineView.h"
-#include "controls/rowcells/NewButton.h"
-#include "controls/rowcells/RemoveButtonCell.h"
-#include "languages/RemoveLagEndWindowController.h"
-#include "languages/ShowRemoveLagWindowController.h"
-#include "platform/appkit/NSApplication.h"
-#include "platform/appkit/NSButtonCell.h"
+#include "languages/ZRLanguageButtons.h"
 #include "platform/appkit/NSImageView.h"
 #include "platform/appkit/NSSegmentedControl.h"
 #include "platform/appkit/NSTableColumn.h"
 #include "platform/appkit/NSTextField.h"
-#include "platform/appkit/NSWindow.h"
 #include "platform/dispatch/Dispatch.h"
 #include "platform/foundation/NSIndexSet.h"
 #include "platform/foundation/NSLog.h"
 #include "platform/foundation/NSPathUtilities.h"
 #include "platform/graphics/NSImage.h"
-#include "removal/RemovalTreeCells.h"
 
 namespace {
 
@@ -33,7 +25,8 @@ ZRTreeNode* nodeOf(const Ref<NSObject>& item) {
 }  // namespace
 
 ZRLanguagesViewController::ZRLanguagesViewController()
-    : icons_([this](const NSImage* icon) { iconArrived(icon); }) {}
+    : removal_(
+          [this](const Ref<ZRTreeNode>& leaf, bool removed) { folderReported(leaf, removed); }) {}
 
 ZRLanguagesViewController::~ZRLanguagesViewController() {
     NSObject::cancelPreviousPerformRequestsWithTarget(this);
@@ -77,31 +70,13 @@ void ZRLanguagesViewController::awakeFromNib() {
         outlineView_->setDataSource(
             std::dynamic_pointer_cast<NSOutlineViewDataSource>(self.lock()));
         outlineView_->_setupHeaderCell();
+        rowCells_.setOutline(outlineView_);
     }
 
-    removeButton_ = TCImageButton::make();
-    removeButton_->setImageFromFileNormalName("btn_remove", "btn_remove_press", "btn_remove_hover",
-                                              "btn_remove_disable");
-    removeButton_->setFrame(NSMakeRect(642, 566, 138, 36));
-    removeButton_->setEnabled(false);
-    removeButton_->setTarget(self);
-    removeButton_->setAction(SEL("removeAllSelectLanguage"));
+    removeButton_ = ZRLanguageButtons::makeRemoveButton(self);
     root->addSubview(removeButton_);
-
-    if (selectAllBut_) {
-        selectAllBut_->setTarget(self);
-        selectAllBut_->setEnabled(true);
-        selectAllBut_->setImageFromFileNormalName("btn_selall", "btn_selall_press",
-                                                  "btn_selall_hover", "btn_selall_disable");
-        selectAllBut_->setAction(SEL("selectAllButtonAction:"));
-    }
-    if (sortByBut_) {
-        sortByBut_->setTarget(self);
-        sortByBut_->setEnabled(true);
-        sortByBut_->setImageFromFileNormalName("btn_sortby", "btn_sortby_press", "btn_sortby_hover",
-                                               "btn_sortby_disable");
-        sortByBut_->setAction(SEL("sortButtonAction"));
-    }
+    ZRLanguageButtons::setUp(selectAllBut_.get(), "btn_selall", "selectAllButtonAction:", self);
+    ZRLanguageButtons::setUp(sortByBut_.get(), "btn_sortby", "sortButtonAction", self);
 }
 
 void ZRLanguagesViewController::setHeaderTitles(const std::string& name, const std::string& count) {
@@ -152,10 +127,6 @@ void ZRLanguagesViewController::scanCompleted() {
 
 // --- The tree shown -------------------------------------------------------------------------
 
-const ZRNodeList& ZRLanguagesViewController::shownRootList() const {
-    return trees_.shown();
-}
-
 long ZRLanguagesViewController::numberOfChildrenOfItem(NSOutlineView*, const Ref<NSObject>& item) {
     const ZRTreeNode* node = nodeOf(item);
     return item && !node ? 0 : static_cast<long>(trees_.rowCount(node));
@@ -177,58 +148,12 @@ std::any ZRLanguagesViewController::objectValueForTableColumn(NSOutlineView*, NS
                                                               const Ref<NSObject>& item) {
     const ZRTreeNode* node = nodeOf(item);
     if (!node || !column) return {};
-    if (RemovalTreeCells::isColumn(column, "Name")) return std::any(node->title());
-    if (RemovalTreeCells::isColumn(column, "Size"))
-        return std::any(ZRLanguageTreeModel::sizeText(*node));
-    if (RemovalTreeCells::isColumn(column, "Count"))
-        return std::any(ZRLanguageTreeModel::countText(*node));
-    return {};
+    return ZRLanguageRowCells::objectValue(column, *node);
 }
 
 void ZRLanguagesViewController::willDisplayCell(NSOutlineView* outline, NSCell* cell,
                                                 NSTableColumn* column, const Ref<NSObject>& item) {
-    ZRTreeNode* node = nodeOf(item);
-    if (!cell || !column || !node) return;
-    const bool selected = outline && outline->itemAtRow(outline->selectedRow()) == item;
-    if (RemovalTreeCells::isColumn(column, "Name")) {
-        auto* name = dynamic_cast<NewButton*>(cell);
-        if (!name) return;
-        const char* tick = ZRLanguageTreeModel::tickImage(node->selectState());
-        // A bundle's icon is read on the workers; the row shows the generic one meanwhile.
-        RemovalTreeCells::fillNameCell(
-            name, weak_from_this(), selected, tick, node->title(),
-            icons_.imageToDraw(node->image(), NSImage::imageNamed("generic_app")));
-        return;
-    }
-    if (RemovalTreeCells::isColumn(column, "uninstall")) {
-        if (auto* trash = dynamic_cast<RemoveButtonCell*>(cell)) {
-            trash->setDelegate(weak_from_this());
-            trash->setIsIn(selected);
-        }
-        return;
-    }
-    if (RemovalTreeCells::isColumn(column, "Open")) {
-        if (node->faterNode()) {
-            cell->setImage(nullptr);
-            return;
-        }
-        const bool open = outline && outline->isItemExpanded(item);
-        cell->setImage(NSImage::imageNamed(open ? "arrow_w_open" : "arrow_w"));
-        cell->setTarget(weak_from_this());
-        cell->setAction(SEL("openOrClose"));
-    }
-}
-
-void ZRLanguagesViewController::iconArrived(const NSImage* icon) {
-    if (!outlineView_) return;
-    // Only visible rows can show it; the others pick it up when they are drawn.
-    const NSRange rows = outlineView_->rowsInRect(outlineView_->visibleRect());
-    for (std::size_t i = rows.location; i < rows.location + rows.length; ++i) {
-        const long row = static_cast<long>(i);
-        const ZRTreeNode* node = nodeOf(outlineView_->itemAtRow(row));
-        if (node && node->image().get() == icon)
-            outlineView_->setNeedsDisplayInRect(outlineView_->rectOfRow(row));
-    }
+    rowCells_.fill(outline, cell, column, item, weak_from_this());
 }
 
 std::optional<bool> ZRLanguagesViewController::shouldSelectItem(NSOutlineView*,
@@ -252,13 +177,7 @@ std::optional<bool> ZRLanguagesViewController::shouldSelectTableColumn(NSOutline
 }
 
 void ZRLanguagesViewController::openOrClose() {
-    if (!outlineView_) return;
-    Ref<NSObject> item = outlineView_->itemAtRow(outlineView_->clickedRow());
-    if (!item) return;
-    if (outlineView_->isItemExpanded(item))
-        outlineView_->collapseItem(item);
-    else
-        outlineView_->expandItem(item);
+    ZRLanguageRowCells::openOrCloseClickedRow(outlineView_.get());
 }
 
 void ZRLanguagesViewController::changeShowType(NSObject*) {
@@ -352,62 +271,24 @@ void ZRLanguagesViewController::removeAllSelectLanguage() {
 }
 
 void ZRLanguagesViewController::showRemoveLagAlertViewWith(RemovalSelection selection) {
-    showRemoveLagWC_ = ShowRemoveLagWindowController::make("ShowRemoveLagWindowController");
-    showRemoveLagWC_->setDelegate(
-        std::dynamic_pointer_cast<ShowRemoveLagCleanDelegate>(weak_from_this().lock()));
-    showRemoveLagWC_->setAllRelaltedFiles(std::move(selection));
-    showRemoveLagWC_->doExpandItem();
-    // Kept alive through its modal loop even if a later removal replaces it meanwhile.
-    Ref<ShowRemoveLagWindowController> dialog = showRemoveLagWC_;
-    if (NSWindow* w = dialog->window()) {
-        w->center();
-        if (auto app = NSApplication::sharedApplication()) app->runModalForWindow(w);
-    }
+    removal_.confirm(std::move(selection), weak_from_this());
 }
 
 void ZRLanguagesViewController::beginToRemoveSelectLagWithCount(int count) {
-    removeLagWC_ = RemoveLagEndWindowController::make("RemoveLagEndWindowController");
-    removeLagWC_->setDelegate(weak_from_this().lock());
-    run_.begin(count, removeLagWC_);
-    Ref<RemoveLagEndWindowController> dialog = removeLagWC_;
-    if (NSWindow* w = dialog->window()) {
-        w->center();
-        if (auto app = NSApplication::sharedApplication()) app->runModalForWindow(w);
-    }
+    removal_.runEndDialog(count, weak_from_this());
 }
 
 void ZRLanguagesViewController::deleteRelatedFile(const Ref<ZRTreeNode>& entry) {
-    folderReported(entry, true);
+    removal_.report(entry, true);
 }
 
 void ZRLanguagesViewController::deleteRelatedFileFail(const Ref<ZRTreeNode>& entry) {
-    folderReported(entry, false);
+    removal_.report(entry, false);
 }
 
 void ZRLanguagesViewController::folderReported(const Ref<ZRTreeNode>& leaf, bool removed) {
-    // Called on the executor's thread: only the leaf is taken along, the rest runs on the
-    // main queue (inside the end dialog's modal loop).
-    WeakRef<NSObject> weak = weak_from_this();
-    dispatch_async(dispatch_get_main_queue(), [weak, leaf, removed] {
-        auto self = std::dynamic_pointer_cast<ZRLanguagesViewController>(weak.lock());
-        if (!self || !leaf) return;
-        self->run_.count(*leaf, removed);
-        // Only a folder reported removed leaves the trees; one that failed stays in both.
-        if (removed) self->trees_.dropRemoved(leaf);
-        self->progressStep(leaf);
-    });
-}
-
-int ZRLanguagesViewController::removeObjWithTreeNode(const Ref<ZRTreeNode>& top,
-                                                     const Ref<ZRTreeNode>& leaf) {
-    return ZRLanguageTreeModel::removeObjWithTreeNode(top, leaf);
-}
-
-std::string ZRLanguagesViewController::getChiSizeWith(const KBNodeList& nodes) {
-    return ZRLanguageTreeModel::getChiSizeWith(nodes);
-}
-
-void ZRLanguagesViewController::progressStep(const Ref<ZRTreeNode>& leaf) {
+    // Only a folder reported removed leaves the trees; one that failed stays in both.
+    if (removed) trees_.dropRemoved(leaf);
     if (outlineView_) {
         outlineView_->reloadData();
         outlineView_->setNeedsDisplay(true);
@@ -420,11 +301,10 @@ void ZRLanguagesViewController::progressStep(const Ref<ZRTreeNode>& leaf) {
     }
     selectTreeNode_.reset();
     removeLanguageButtonAction();
-    run_.advance(*leaf);
 }
 
 void ZRLanguagesViewController::removelanguageEnd() {
-    if (showRemoveLagWC_) showRemoveLagWC_->clickedCancelBtn(nullptr);
+    removal_.closeConfirmation();
     removeLanguageButtonAction();
 }
 
@@ -432,18 +312,4 @@ void ZRLanguagesViewController::removelanguageEnd() {
 
 Ref<NSImage> ZRLanguagesViewController::resizeImage(const Ref<NSImage>& image, NSSize size) {
     return image ? image->imageCroppedToFill(size) : NSImage::initWithSize(size);
-}
-
-// --- The scan -------------------------------------------------------------------------------
-
-void ZRLanguagesViewController::enumerateLanguages(const std::string& folder) {
-    scanner_.enumerateLanguages(folder);
-}
-
-Ref<ZRTreeNode> ZRLanguagesViewController::constructTreeNode(const std::string& path) {
-    return LanguageScanner::constructTreeNode(path);
-}
-
-void ZRLanguagesViewController::buildLanguagesTree() {
-    scanner_.buildLanguagesTree();
 }

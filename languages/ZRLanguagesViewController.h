@@ -15,13 +15,13 @@
 #include "languages/RemovalSelectionEntry.h"
 #include "languages/RemoveLagEndDelegate.h"
 #include "languages/ShowRemoveLagCleanDelegate.h"
+#include "languages/ZRLanguageRemoval.h"
+#include "languages/ZRLanguageRowCells.h"
 #include "languages/ZRLanguageTreeModel.h"
 #include "languages/ZRTreeNode.h"
 #include "platform/appkit/NSOutlineViewDataSource.h"
 #include "platform/appkit/NSOutlineViewDelegate.h"
 #include "platform/appkit/NSViewController.h"
-#include "removal/RemovalRun.h"
-#include "removal/RowIconLoader.h"
 #include "removal/SortPopUp.h"
 #include "removal/SortViewControllerDelegate.h"
 
@@ -66,9 +66,11 @@ class ZRLanguagesViewController : public NSViewController,
     /// The scan's steps, run by its LanguageScanner (see there): the bundles of `folder` and
     /// below into the by-application list, one bundle's application node, and the
     /// by-language list from the by-application list.
-    void enumerateLanguages(const std::string& folder);
-    Ref<ZRTreeNode> constructTreeNode(const std::string& path);
-    void buildLanguagesTree();
+    void enumerateLanguages(const std::string& folder) { scanner_.enumerateLanguages(folder); }
+    Ref<ZRTreeNode> constructTreeNode(const std::string& path) {
+        return LanguageScanner::constructTreeNode(path);
+    }
+    void buildLanguagesTree() { scanner_.buildLanguagesTree(); }
 
     /// The trees the screen shows; empty until the scan completion.
     const ZRNodeList& appLanguages() const { return trees_.appLanguages(); }
@@ -99,7 +101,7 @@ class ZRLanguagesViewController : public NSViewController,
     /// The view segment: the other tree with its header titles.
     void changeShowType(NSObject* sender);
     /// The root list shown now.
-    const ZRNodeList& shownRootList() const;
+    const ZRNodeList& shownRootList() const { return trees_.shown(); }
 
     // Ticks.
     /// A row's check box was clicked (the row is selected by then).
@@ -139,21 +141,27 @@ class ZRLanguagesViewController : public NSViewController,
     void deleteRelatedFile(const Ref<ZRTreeNode>& entry) override;
     void deleteRelatedFileFail(const Ref<ZRTreeNode>& entry) override;
     /// Drops the child of `top` with `leaf`'s path and recounts `top`; 1 when one was found.
-    int removeObjWithTreeNode(const Ref<ZRTreeNode>& top, const Ref<ZRTreeNode>& leaf);
+    int removeObjWithTreeNode(const Ref<ZRTreeNode>& top, const Ref<ZRTreeNode>& leaf) {
+        return ZRLanguageTreeModel::removeObjWithTreeNode(top, leaf);
+    }
     /// The size text of the sum of the nodes' sizes.
-    static std::string getChiSizeWith(const KBNodeList& nodes);
+    static std::string getChiSizeWith(const KBNodeList& nodes) {
+        return ZRLanguageTreeModel::getChiSizeWith(nodes);
+    }
     /// The end dialog's OK: the confirmation dialog closes, the Remove button is brought up to
     /// date.
     void removelanguageEnd() override;
 
-    const Ref<ShowRemoveLagWindowController>& showRemoveLagWC() const { return showRemoveLagWC_; }
-    const Ref<RemoveLagEndWindowController>& removeLagWC() const { return removeLagWC_; }
-    int deleteSelectCount() const { return run_.doneCount(); }
-    int allSelectCount() const { return run_.allCount(); }
+    const Ref<ShowRemoveLagWindowController>& showRemoveLagWC() const {
+        return removal_.confirmation();
+    }
+    const Ref<RemoveLagEndWindowController>& removeLagWC() const { return removal_.endDialog(); }
+    int deleteSelectCount() const { return removal_.run().doneCount(); }
+    int allSelectCount() const { return removal_.run().allCount(); }
     /// Folders of the running removal reported as not removed.
-    int failedSelectCount() const { return run_.failedCount(); }
+    int failedSelectCount() const { return removal_.run().failedCount(); }
     /// Bytes reported removed; each folder counts once.
-    std::uint64_t allDeleteSize() const { return run_.freed(); }
+    std::uint64_t allDeleteSize() const { return removal_.run().freed(); }
 
     // Outlets and parts.
     const Ref<TCImageButton>& removeButton() const { return removeButton_; }
@@ -185,10 +193,9 @@ class ZRLanguagesViewController : public NSViewController,
     void setHeaderTitles(const std::string& name, const std::string& count);
     /// The caption of the shown tree with its total.
     void updateCaption();
+    /// A folder of the removal was reported (on the main queue): a removed one leaves both
+    /// trees, and the outline, its caption and the Remove button follow.
     void folderReported(const Ref<ZRTreeNode>& leaf, bool removed);
-    void progressStep(const Ref<ZRTreeNode>& leaf);
-    /// Redraws the visible rows that show `icon`, now read.
-    void iconArrived(const NSImage* icon);
 
     NSWindow* mainWindow_ = nullptr;
     int scans_ = 0;
@@ -208,10 +215,8 @@ class ZRLanguagesViewController : public NSViewController,
     Ref<TCImageButton> sortByBut_;
     Ref<NSTextField> selectLabel_;
     SortPopUp sortPopUp_;
-    // The tallies of the running removal and its end dialog.
-    RemovalRun run_;
-    // Bundle icons of the rows, read on the workers.
-    RowIconLoader icons_;
-    Ref<RemoveLagEndWindowController> removeLagWC_;
-    Ref<ShowRemoveLagWindowController> showRemoveLagWC_;
+    // The outline's cells, with the bundle icons read on the workers.
+    ZRLanguageRowCells rowCells_;
+    // The dialogs and tallies of the running or last removal.
+    ZRLanguageRemoval removal_;
 };
