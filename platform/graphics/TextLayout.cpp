@@ -2,6 +2,7 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -76,9 +77,15 @@ cairo_t* measuringContext() {
     return scratch.cr;
 }
 
-/// Lays `text` out for `cr`; `width` <= 0 lays it out without wrapping.
-BuiltText build(cairo_t* cr, const NSAttributedString& text, double width) {
+/// Lays `text` out for `cr`, to be shown with the linear part of `matrix` (a layout shown
+/// through pango_cairo_update_layout is laid out again every time: setting the context's
+/// matrix, even to the same one, tells the layout its context changed); `width` <= 0 lays it
+/// out without wrapping.
+BuiltText build(cairo_t* cr, const NSAttributedString& text, double width,
+                const cairo_matrix_t& matrix) {
     PangoContext* pango = pango_cairo_create_context(cr);
+    const PangoMatrix linear = {matrix.xx, matrix.xy, matrix.yx, matrix.yy, 0, 0};
+    pango_context_set_matrix(pango, &linear);
     pango_cairo_context_set_resolution(pango, 72);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
@@ -237,12 +244,12 @@ std::string keyOf(const NSAttributedString& text, double width, const cairo_matr
 
 /// The layout of `text` for `cr` (shaped for `matrix`, the transform it will be shown with),
 /// kept by this thread for the next time the same text is drawn or measured.
-const BuiltText& layoutFor(cairo_t* cr, const NSAttributedString& text, double width,
-                           const cairo_matrix_t& matrix) {
+BuiltText& layoutFor(cairo_t* cr, const NSAttributedString& text, double width,
+                     const cairo_matrix_t& matrix) {
     TextLayoutCache& cache = TextLayoutCache::current();
     std::string key = keyOf(text, width, matrix);
     if (BuiltText* kept = cache.find(key)) return *kept;
-    return cache.insert(std::move(key), build(cr, text, width));
+    return cache.insert(std::move(key), build(cr, text, width, matrix));
 }
 
 const BuiltText& measuredLayout(const NSAttributedString& text, double width) {
@@ -256,6 +263,30 @@ NSSize logicalSize(PangoLayout* layout) {
     pango_layout_get_extents(layout, nullptr, &logical);
     return {static_cast<double>(logical.width) / PANGO_SCALE,
             static_cast<double>(logical.height) / PANGO_SCALE};
+}
+
+/// Where `built` can leave pixels, from its origin.
+BuiltText::Extents reachOf(BuiltText& built) {
+    if (!built.reach) {
+        PangoRectangle ink, logical;
+        pango_layout_get_extents(built.layout.get(), &ink, &logical);
+        const double x0 = std::min(ink.x, logical.x), y0 = std::min(ink.y, logical.y);
+        const double x1 = std::max(ink.x + ink.width, logical.x + logical.width);
+        const double y1 = std::max(ink.y + ink.height, logical.y + logical.height);
+        built.reach = BuiltText::Extents{x0 / PANGO_SCALE, y0 / PANGO_SCALE,
+                                         (x1 - x0) / PANGO_SCALE, (y1 - y0) / PANGO_SCALE};
+    }
+    return *built.reach;
+}
+
+/// Whether the rectangle (user space) lies wholly outside the clip, by more than the pixel that
+/// antialiasing may touch.
+bool outsideClip(cairo_t* cr, double x, double y, double width, double height) {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    constexpr double kMargin = 1;
+    return x + width + kMargin <= x1 || x - kMargin >= x2 || y + height + kMargin <= y1 ||
+           y - kMargin >= y2;
 }
 
 /// The shadow of the first character (one shadow for the whole text).
@@ -276,7 +307,7 @@ void draw(const NSAttributedString& text, NSRect area, bool inRect) {
     cairo_matrix_t matrix;
     cairo_get_matrix(cr, &matrix);
     if (!flipped) cairo_matrix_scale(&matrix, 1, -1);
-    const BuiltText& built = layoutFor(cr, text, inRect ? area.size.width : 0, matrix);
+    BuiltText& built = layoutFor(cr, text, inRect ? area.size.width : 0, matrix);
     PangoLayout* layout = built.layout.get();
     NSSize size = logicalSize(layout);
     Ref<NSShadow> shadow = shadowOf(text);
@@ -285,6 +316,17 @@ void draw(const NSAttributedString& text, NSRect area, bool inRect) {
         double spare = area.size.width - size.width;
         if (built.alignment == NSCenterTextAlignment) dx = spare / 2;
         if (built.alignment == NSRightTextAlignment) dx = spare;
+    }
+    // Text that leaves no pixel inside the clip is not drawn (a row scrolled into view a strip
+    // at a time is drawn clipped to each strip). Only plain drawing is known to touch nothing
+    // beyond its extents: a shadow or another operator may.
+    const double top = inRect ? NSMaxY(area) : area.origin.y + size.height;
+    if (!shadow && !stateOf(*context).shadow &&
+        stateOf(*context).operation == NSCompositingOperationSourceOver) {
+        const BuiltText::Extents reach = reachOf(built);
+        const double x = area.origin.x + dx + reach.x;
+        const double y = flipped ? area.origin.y + reach.y : top - reach.y - reach.height;
+        if (outsideClip(cr, x, y, reach.width, reach.height)) return;
     }
     drawWithShadow(
         *context,
@@ -300,14 +342,12 @@ void draw(const NSAttributedString& text, NSRect area, bool inRect) {
                 cairo_translate(cr, area.origin.x + dx, area.origin.y);
             } else {
                 // Upright text in y-up coordinates: flip around the top of the text.
-                double top = inRect ? NSMaxY(area) : area.origin.y + size.height;
                 cairo_translate(cr, area.origin.x + dx, top);
                 cairo_scale(cr, 1, -1);
             }
             cairo_set_source_rgb(cr, 0, 0, 0);
             cairo_set_operator(cr, cairoOperator(stateOf(*context).operation));
             cairo_move_to(cr, 0, 0);
-            pango_cairo_update_layout(cr, layout);
             pango_cairo_show_layout(cr, layout);
             cairo_restore(cr);
         },

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -23,7 +24,13 @@ struct LayoutUnref {
 
 /// A layout and what drawing it needs beside it.
 struct BuiltText {
+    /// Where the layout can leave pixels, from its origin: its ink and logical extents
+    /// together (underlines and backgrounds included), in points.
+    struct Extents {
+        double x = 0, y = 0, width = 0, height = 0;
+    };
     std::unique_ptr<PangoLayout, LayoutUnref> layout;
+    std::optional<Extents> reach;  // worked out the first time the layout is drawn
     NSTextAlignment alignment = NSNaturalTextAlignment;
     bool alignByHand = false;  // lines are not wrapped: the layout has no width to align in
 };

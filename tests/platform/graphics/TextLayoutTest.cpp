@@ -1,10 +1,14 @@
 // Catches text that is measured or drawn wrongly: faces that are not the asked ones, sizes a
 // third too large (96 dpi), wrapping that ignores the width, alignment that is ignored, text
-// that is upside down or misplaced in unflipped coordinates, and shadows that are not cast.
+// that is upside down or misplaced in unflipped coordinates, shadows that are not cast, and text
+// left undrawn under a clip that its accents, overhang or shadow reach into.
 #include "platform/graphics/TextLayout.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/graphics/NSBezierPath.h"
 #include "platform/graphics/NSColor.h"
 #include "platform/graphics/NSFont.h"
 #include "platform/graphics/NSGraphicsContext.h"
@@ -166,6 +170,55 @@ TEST_F(TextTest, ColourAndShadowAttributesAreDrawn) {
     EXPECT_TRUE(blue);
     // The shadow reaches below the glyph's own ink.
     EXPECT_TRUE(context->pixelAt((ink.left + ink.right) / 2, ink.bottom).b > 200);
+}
+
+TEST_F(TextTest, AClipShowsWhatTheWholeTextDrawsThere) {
+    // Each text is drawn whole, then again clipped to a band that its line box does not meet
+    // but its ink does, or that only its placement in unflipped coordinates puts it in: the
+    // band must match.
+    struct Case {
+        const char* name;
+        bool flipped;
+        std::function<void()> draw;
+        NSRect band;  // in the context's own coordinates
+    };
+    const NSAttributes plain = withFont("DejaVuSans", 14);
+    const NSAttributes oblique = withFont("DejaVuSans-Oblique", 30);
+    const double end = 10 + ns::sizeWithAttributes("ff", oblique).width;
+    const Case cases[] = {
+        {"stacked accents above the line", true,
+         [&] {
+             ns::drawAtPoint("A\u0302\u0303\u0301\u0300\u0302", {10, 30}, plain);
+         },
+         NSMakeRect(0, 0, 120, 27)},
+        {"an oblique overhang past the end", true,
+         [&] {
+             ns::drawAtPoint("ff", {10, 20}, oblique);
+         },
+         NSMakeRect(end + 2, 0, 118 - end, 80)},
+        {"unflipped, at the top of its rectangle", false,
+         [&] { ns::drawInRect("Remove", NSMakeRect(10, 10, 100, 60), plain); },
+         NSMakeRect(0, 60, 120, 10)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        draw(120, 80, c.flipped);
+        c.draw();
+        Ref<NSGraphicsContext> whole = context;
+        draw(120, 80, c.flipped);
+        NSBezierPath::bezierPathWithRect(c.band)->addClip();
+        c.draw();
+        int inkInBand = 0, differing = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 120; ++x) {
+                const double by = c.flipped ? y + 0.5 : 80 - y - 0.5;
+                if (!NSPointInRect(NSMakePoint(x + 0.5, by), c.band)) continue;
+                inkInBand += whole->pixelAt(x, y).a > 0 ? 1 : 0;
+                differing += whole->pixelAt(x, y) == context->pixelAt(x, y) ? 0 : 1;
+            }
+        EXPECT_GT(inkInBand, 0) << "the case does not reach into its band";
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 }  // namespace
