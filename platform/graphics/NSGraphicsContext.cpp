@@ -388,6 +388,17 @@ unsigned long platform::detail::shadowsDrawn() {
     return tShadowsDrawn;
 }
 
+bool platform::detail::plainDrawingMissesClip(const NSGraphicsContext& context, NSRect area) {
+    const GraphicsState& state = stateOf(context);
+    if (state.operation != NSCompositingOperationSourceOver) return false;
+    if (state.shadow && state.shadow->shadowColor() &&
+        state.shadow->shadowColor()->alphaComponent() > 0)
+        return false;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_clip_extents(cairoOf(context), &x1, &y1, &x2, &y2);
+    return NSMaxX(area) <= x1 || NSMinX(area) >= x2 || NSMaxY(area) <= y1 || NSMinY(area) >= y2;
+}
+
 void platform::detail::drawWithShadow(const NSGraphicsContext& context,
                                       const std::function<void()>& draw, const NSShadow* shadow,
                                       const ShapePainter& shape) {

@@ -571,6 +571,9 @@ void NSImage::drawInRect(NSRect rect, NSRect fromRect, NSCompositingOperation op
     const GraphicsState& state = stateOf(*context);
     // The context's alpha is laid on by drawWithShadow.
     double alpha = std::clamp(std::isnan(fraction) ? 0.0 : fraction, 0.0, 1.0);
+    // An image drawn clipped to `rect` where the clip leaves nothing of it is not drawn (a
+    // row's icon while the row scrolls into view a strip at a time).
+    if (plainDrawingMissesClip(*context, rect)) return;
     cairo_t* cr = cairoOf(*context);
     drawWithShadow(*context, [&] {
         cairo_save(cr);

@@ -279,16 +279,6 @@ BuiltText::Extents reachOf(BuiltText& built) {
     return *built.reach;
 }
 
-/// Whether the rectangle (user space) lies wholly outside the clip, by more than the pixel that
-/// antialiasing may touch.
-bool outsideClip(cairo_t* cr, double x, double y, double width, double height) {
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
-    constexpr double kMargin = 1;
-    return x + width + kMargin <= x1 || x - kMargin >= x2 || y + height + kMargin <= y1 ||
-           y - kMargin >= y2;
-}
-
 /// The shadow of the first character (one shadow for the whole text).
 Ref<NSShadow> shadowOf(const NSAttributedString& text) {
     if (text.length() == 0) return nullptr;
@@ -321,12 +311,13 @@ void draw(const NSAttributedString& text, NSRect area, bool inRect) {
     // at a time is drawn clipped to each strip). Only plain drawing is known to touch nothing
     // beyond its extents: a shadow or another operator may.
     const double top = inRect ? NSMaxY(area) : area.origin.y + size.height;
-    if (!shadow && !stateOf(*context).shadow &&
-        stateOf(*context).operation == NSCompositingOperationSourceOver) {
+    if (!shadow) {
         const BuiltText::Extents reach = reachOf(built);
-        const double x = area.origin.x + dx + reach.x;
         const double y = flipped ? area.origin.y + reach.y : top - reach.y - reach.height;
-        if (outsideClip(cr, x, y, reach.width, reach.height)) return;
+        // One point around for the pixels that antialiasing touches.
+        const NSRect inked = NSInsetRect(
+            NSMakeRect(area.origin.x + dx + reach.x, y, reach.width, reach.height), -1, -1);
+        if (plainDrawingMissesClip(*context, inked)) return;
     }
     drawWithShadow(
         *context,

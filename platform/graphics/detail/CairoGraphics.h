@@ -57,6 +57,10 @@ using ShapePainter = std::function<void(cairo_t*)>;
 /// lying outside the clip cast shadow into it too, as a path does.
 void drawWithShadow(const NSGraphicsContext& context, const std::function<void()>& draw,
                     const NSShadow* shadow = nullptr, const ShapePainter& shape = {});
+/// Whether a plain drawing (source over, no shadow in the current state) confined to `area`
+/// (user space of the context's Cairo context, antialiasing included) would leave no pixel
+/// inside the clip: it can then be skipped. False for any other drawing.
+bool plainDrawingMissesClip(const NSGraphicsContext& context, NSRect area);
 /// How many shadows this thread has drawn: a shadow is cast by what lies inside the clip, so
 /// one drawn into part of a view may differ from the same part of the whole view drawn.
 unsigned long shadowsDrawn();
