@@ -30,8 +30,13 @@ bool WindowOutline::update(const unsigned char* argb, int width, int height, int
             // A whole row segment at once (the loop vectorises), compared with what was kept.
             const auto* row = reinterpret_cast<const std::uint32_t*>(
                 argb + static_cast<long>(y) * stride + 4L * x0);
-            for (int i = 0; i < x1 - x0; ++i)
+            std::uint8_t all = 1;
+            for (int i = 0; i < x1 - x0; ++i) {
                 now[std::size_t(i)] = (row[i] >> 24) >= WindowShapeMask::kAlphaCutoff ? 1 : 0;
+                all &= now[std::size_t(i)];
+            }
+            // A row recorded wholly inside that is still inside here is left untouched.
+            if (all && outsideInRow_[std::size_t(y)] == 0) continue;
             std::uint8_t* kept = inside_.data() + std::size_t(y) * std::size_t(width) + x0;
             if (std::memcmp(kept, now.data(), now.size()) == 0) continue;
             std::memcpy(kept, now.data(), now.size());
