@@ -33,16 +33,6 @@ class AMAppItem : public NSObject, public RemovalItem {
     void setImage(const Ref<NSImage>& image) { image_ = image; }
     const std::string& name() const { return name_; }
     void setName(const std::string& name) { name_ = name; }
-    const std::string& path() const override { return path_; }
-    void setPath(const std::string& path) { path_ = path; }
-    /// What was recorded of the entry at path when it was found: the delete executors remove
-    /// that entry and nothing else. nil for an item made some other way, which is not removed.
-    const std::optional<platform::FileEntryRecord>& entryRecord() const override {
-        return entryRecord_;
-    }
-    void setEntryRecord(const std::optional<platform::FileEntryRecord>& record) {
-        entryRecord_ = record;
-    }
     /// "CFBundleIdentifier" of the bundle; nil when it has none.
     const NSStringOpt& bundleID() const { return bundleID_; }
     void setBundleID(const NSStringOpt& id) { bundleID_ = id; }
@@ -75,8 +65,6 @@ class AMAppItem : public NSObject, public RemovalItem {
   private:
     Ref<NSImage> image_;
     std::string name_;
-    std::string path_;
-    std::optional<platform::FileEntryRecord> entryRecord_;
     NSStringOpt bundleID_ = std::string();
     bool isSystemApp_ = false;
     NSStringOpt bundleVersion_ = std::string();

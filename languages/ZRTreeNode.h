@@ -32,18 +32,6 @@ class ZRTreeNode : public KBBaseNode, public RemovalItem {
     void setCount(const std::string& count) { count_ = count; }
     const std::string& size() const override { return size_; }
     void setSize(const std::string& size) { size_ = size; }
-    /// Set once when the leaf is made; read by the delete executor on its background thread.
-    const std::string& path() const override { return path_; }
-    void setPath(const std::string& path) { path_ = path; }
-    /// What was recorded of the folder at path when the leaf was made: the delete executor
-    /// removes that folder and nothing else. Set with the path; nil for a node made otherwise
-    /// (copies included), which is not removed.
-    const std::optional<platform::FileEntryRecord>& entryRecord() const override {
-        return entryRecord_;
-    }
-    void setEntryRecord(const std::optional<platform::FileEntryRecord>& record) {
-        entryRecord_ = record;
-    }
     /// 0 unticked, 1 ticked, 2 partly ticked (stored unchecked).
     std::int32_t selectState() const { return selectState_; }
     void setSelectState(std::int32_t state) { selectState_ = state; }
@@ -65,8 +53,6 @@ class ZRTreeNode : public KBBaseNode, public RemovalItem {
     Ref<NSImage> image_ = NSImage::image();
     std::string count_;
     std::string size_;
-    std::string path_;
-    std::optional<platform::FileEntryRecord> entryRecord_;
     std::int32_t selectState_ = 0;
     mutable std::mutex faterLock_;
     WeakRef<ZRTreeNode> faterNode_;

@@ -13,15 +13,11 @@ namespace {
 
 class Item : public RemovalItem {
   public:
-    Item(std::string path, std::string size) : path_(std::move(path)), size_(std::move(size)) {}
-    const std::string& path() const override { return path_; }
-    const std::optional<platform::FileEntryRecord>& entryRecord() const override { return record_; }
+    Item(const std::string& path, std::string size) : size_(std::move(size)) { setPath(path); }
     const std::string& size() const override { return size_; }
 
   private:
-    std::string path_;
     std::string size_;
-    std::optional<platform::FileEntryRecord> record_;
 };
 
 struct Outcome {
