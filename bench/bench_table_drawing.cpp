@@ -4,14 +4,13 @@
 //
 // A CustomTableView of three text columns and 48-point rows sits in an 800 x 500 scroll view in
 // a window of the headless backend. One full frame (the whole window drawn) of a table of N
-// rows (default 10,000) is timed against one of a 100-row table in the same run, best of 3 of
-// a batch of frames, and the ratio is printed; drawing must follow what is visible, so the
-// ratio must stay at most 1.5. Then the long table is scrolled a page at a time from top to
+// rows (default 10,000) is timed against one of a 100-row table in the same run, the best of 7
+// batches of frames taken in turns with the other table's (so that a moment of load elsewhere
+// on the machine falls on both), and the ratio is printed; drawing must follow what is visible, so
+// the ratio must stay at most 1.5. Then the long table is scrolled a page at a time from top to
 // bottom (the first 40 pages with --quick), drawing each step, and the time per step and the
 // total are printed. Exits 1 when the ratio exceeds 1.5 (with --quick too), 2 on a setup
 // failure.
-
-#include "bench/BenchTiming.h"
 
 #include <algorithm>
 #include <chrono>
@@ -34,6 +33,7 @@ namespace {
 
 constexpr double kMaxRatio = 1.5;
 constexpr int kFramesPerRun = 20;
+constexpr int kRounds = 7;
 
 /// Rows of three text values, like the application list's name, size and version.
 class Rows : public NSObject, public NSTableViewDataSource {
@@ -137,20 +137,20 @@ int main(int argc, char** argv) {
 
     Scene shortScene = makeScene(100);
     Scene longScene = makeScene(longRows);
-    bool ok = true;
-    const double shortMs =
-        bench::bestOfThree([&] { return drawFrames(shortScene, kFramesPerRun); }, ok) /
-        kFramesPerRun;
-    if (!ok) {
-        std::fprintf(stderr, "the short table's window could not be drawn\n");
+    if (!drawFrames(shortScene, kFramesPerRun) || !drawFrames(longScene, kFramesPerRun)) {
+        std::fprintf(stderr, "the tables' windows could not be drawn\n");
         return 2;
     }
-    const double longMs =
-        bench::bestOfThree([&] { return drawFrames(longScene, kFramesPerRun); }, ok) /
-        kFramesPerRun;
-    if (!ok) {
-        std::fprintf(stderr, "the long table's window could not be drawn\n");
-        return 2;
+    auto batchMs = [](Scene& scene) {
+        auto start = std::chrono::steady_clock::now();
+        drawFrames(scene, kFramesPerRun);
+        std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        return took.count() / kFramesPerRun;
+    };
+    double shortMs = 1e300, longMs = 1e300;
+    for (int round = 0; round < kRounds; ++round) {
+        shortMs = std::min(shortMs, batchMs(shortScene));
+        longMs = std::min(longMs, batchMs(longScene));
     }
     longScene.table->rowsDrawn = 0;
     shortScene.table->rowsDrawn = 0;
